@@ -1,0 +1,27 @@
+#pragma once
+// Ticks, sleeping and the random source. The real clock is milliseconds since the system started
+// (32-bit, wrapping); tests and the replay runner install a virtual one.
+
+#include <cstdint>
+
+#include "platform/os/types.h"
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual DWORD Ticks() = 0;          // milliseconds, wrapping at 2^32
+  virtual void Sleep(DWORD ms) = 0;   // blocks the calling thread for ms milliseconds
+};
+
+DWORD GetTickCount();
+void Sleep(DWORD ms);
+
+// A uniform 32-bit random number.
+DWORD Random();
+
+namespace os_testing {
+// Replaces the clock (null restores the real one). Not thread-safe against running callers.
+void SetClock(Clock* clock);
+// Replaces the random source with a seeded one (0 restores the real source).
+void SeedRandom(std::uint64_t seed);
+}  // namespace os_testing
