@@ -1,0 +1,223 @@
+#include "platform/os/registry.h"
+
+#include <algorithm>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <unordered_set>
+
+#include "platform/os/device_folder.h"
+#include "platform/os/registry_file.h"
+#include "platform/os/registry_unicode.h"
+
+struct RegistryKey {
+  std::u16string path;  // normalised, with its root
+};
+
+namespace {
+
+RegistryKey localMachine{u"HKEY_LOCAL_MACHINE"};
+
+constexpr std::size_t kMaxNameUnits = 16383;
+constexpr std::size_t kMaxPathUnits = 1024;
+
+// The process-wide store. Never destroyed, so that settings saved by static destructors still
+// find it.
+struct Store {
+  std::mutex lock;
+  RegistryContents contents;
+  std::filesystem::path file;
+  std::unordered_set<RegistryKey*> open;
+  bool changed = false;
+};
+
+Store& TheStore() {
+  static Store* store = new Store;
+  return *store;
+}
+
+bool IsRoot(HKEY key) {
+  return key == HKEY_LOCAL_MACHINE;
+}
+
+// While no key is open the file is the truth; read it afresh, so that the device folder in
+// force now is the one used.
+void LoadIfIdle(Store& store) {
+  if (!store.open.empty()) return;
+  std::filesystem::path folder = DeviceFolder();
+  store.file = folder.empty() ? std::filesystem::path() : RegistryFilePath(folder);
+  store.contents = store.file.empty() ? RegistryContents() : ReadRegistryFile(store.file);
+  store.changed = false;
+}
+
+// The full path of `subKey` below `root`, or nullopt for a bad handle or name.
+std::optional<std::u16string> FullPath(const Store& store, HKEY root, const char16_t* subKey) {
+  if (!IsRoot(root) && !store.open.contains(root)) return std::nullopt;
+  std::u16string path = root->path;
+  std::u16string_view rest = subKey != nullptr ? std::u16string_view(subKey) : u"";
+  while (!rest.empty()) {
+    std::size_t end = std::min(rest.find(u'\\'), rest.size());
+    std::u16string_view part = rest.substr(0, end);
+    if (!part.empty()) {
+      if (!IsSingleLineText(part)) return std::nullopt;
+      path += u'\\';
+      path += part;
+    }
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
+  if (path.size() > kMaxPathUnits) return std::nullopt;
+  return path;
+}
+
+RegistryKeyEntry* FindKey(Store& store, std::u16string_view path) {
+  for (RegistryKeyEntry& entry : store.contents) {
+    if (SameRegistryName(entry.path, path)) return &entry;
+  }
+  return nullptr;
+}
+
+// A key exists when it is stored or something below it is.
+bool KeyExists(Store& store, std::u16string_view path) {
+  for (const RegistryKeyEntry& entry : store.contents) {
+    std::u16string_view stored = entry.path;
+    if (stored.size() >= path.size() && SameRegistryName(stored.substr(0, path.size()), path) &&
+        (stored.size() == path.size() || stored[path.size()] == u'\\')) {
+      return true;
+    }
+  }
+  return false;
+}
+
+RegistryValue* FindValue(RegistryKeyEntry* key, std::u16string_view name) {
+  if (key == nullptr) return nullptr;
+  for (RegistryValue& value : key->values) {
+    if (SameRegistryName(value.name, name)) return &value;
+  }
+  return nullptr;
+}
+
+bool IsOpenKey(const Store& store, HKEY key) {
+  return store.open.contains(key);
+}
+
+HKEY OpenHandle(Store& store, std::u16string path) {
+  auto* key = new RegistryKey{std::move(path)};
+  store.open.insert(key);
+  return key;
+}
+
+}  // namespace
+
+const HKEY HKEY_LOCAL_MACHINE = &localMachine;
+
+LONG RegCreateKeyExW(HKEY root, const char16_t* subKey, DWORD /*reserved*/, char16_t* /*cls*/,
+                     DWORD /*options*/, DWORD /*access*/, void* /*security*/, HKEY* result,
+                     DWORD* disposition) {
+  if (result == nullptr) return ERROR_INVALID_PARAMETER;
+  *result = nullptr;
+  Store& store = TheStore();
+  std::lock_guard guard(store.lock);
+  LoadIfIdle(store);
+  auto path = FullPath(store, root, subKey);
+  if (!path)
+    return IsRoot(root) || IsOpenKey(store, root) ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE;
+  if (store.file.empty()) return ERROR_PATH_NOT_FOUND;
+  std::error_code error;
+  std::filesystem::create_directories(store.file.parent_path(), error);
+  if (error) return ERROR_ACCESS_DENIED;
+
+  bool existed = KeyExists(store, *path);
+  if (!FindKey(store, *path)) {
+    store.contents.push_back(RegistryKeyEntry{*path, {}});
+    store.changed = true;
+  }
+  if (disposition != nullptr)
+    *disposition = existed ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
+  *result = OpenHandle(store, std::move(*path));
+  return ERROR_SUCCESS;
+}
+
+LONG RegOpenKeyExW(HKEY root, const char16_t* subKey, DWORD /*options*/, DWORD /*access*/,
+                   HKEY* result) {
+  if (result == nullptr) return ERROR_INVALID_PARAMETER;
+  *result = nullptr;
+  Store& store = TheStore();
+  std::lock_guard guard(store.lock);
+  LoadIfIdle(store);
+  auto path = FullPath(store, root, subKey);
+  if (!path)
+    return IsRoot(root) || IsOpenKey(store, root) ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE;
+  if (!KeyExists(store, *path)) return ERROR_FILE_NOT_FOUND;
+  *result = OpenHandle(store, std::move(*path));
+  return ERROR_SUCCESS;
+}
+
+LONG RegQueryValueExW(HKEY key, const char16_t* name, DWORD* /*reserved*/, DWORD* type, BYTE* data,
+                      DWORD* size) {
+  Store& store = TheStore();
+  std::lock_guard guard(store.lock);
+  if (!IsOpenKey(store, key)) return ERROR_INVALID_HANDLE;
+  if (data != nullptr && size == nullptr) return ERROR_INVALID_PARAMETER;
+  const RegistryValue* value = FindValue(FindKey(store, key->path), name != nullptr ? name : u"");
+  if (value == nullptr) return ERROR_FILE_NOT_FOUND;
+  if (type != nullptr) *type = value->type;
+  if (size == nullptr) return ERROR_SUCCESS;
+  auto need = static_cast<DWORD>(value->data.size());
+  DWORD room = *size;
+  *size = need;
+  if (data == nullptr) return ERROR_SUCCESS;
+  if (room < need) return ERROR_MORE_DATA;
+  std::copy(value->data.begin(), value->data.end(), data);
+  return ERROR_SUCCESS;
+}
+
+LONG RegSetValueExW(HKEY key, const char16_t* name, DWORD /*reserved*/, DWORD type,
+                    const BYTE* data, DWORD size) {
+  Store& store = TheStore();
+  std::lock_guard guard(store.lock);
+  if (!IsOpenKey(store, key)) return ERROR_INVALID_HANDLE;
+  std::u16string_view valueName = name != nullptr ? name : u"";
+  if (valueName.size() > kMaxNameUnits || !IsSingleLineText(valueName) ||
+      size > kRegistryMaxValueBytes || (data == nullptr && size > 0)) {
+    return ERROR_INVALID_PARAMETER;
+  }
+  RegistryKeyEntry* entry = FindKey(store, key->path);
+  if (entry == nullptr) entry = &store.contents.emplace_back(RegistryKeyEntry{key->path, {}});
+  std::vector<BYTE> bytes(data, data + size);
+  RegistryValue* value = FindValue(entry, valueName);
+  if (value == nullptr) {
+    entry->values.push_back(RegistryValue{std::u16string(valueName), type, std::move(bytes)});
+    store.changed = true;
+  } else if (value->type != type || value->data != bytes) {
+    value->type = type;
+    value->data = std::move(bytes);
+    store.changed = true;
+  }
+  return ERROR_SUCCESS;
+}
+
+LONG RegDeleteValueW(HKEY key, const char16_t* name) {
+  Store& store = TheStore();
+  std::lock_guard guard(store.lock);
+  if (!IsOpenKey(store, key)) return ERROR_INVALID_HANDLE;
+  RegistryKeyEntry* entry = FindKey(store, key->path);
+  const RegistryValue* value = FindValue(entry, name != nullptr ? name : u"");
+  if (value == nullptr) return ERROR_FILE_NOT_FOUND;
+  entry->values.erase(entry->values.begin() + (value - entry->values.data()));
+  store.changed = true;
+  return ERROR_SUCCESS;
+}
+
+LONG RegCloseKey(HKEY key) {
+  if (IsRoot(key)) return ERROR_SUCCESS;
+  Store& store = TheStore();
+  std::lock_guard guard(store.lock);
+  if (store.open.erase(key) == 0) return ERROR_INVALID_HANDLE;
+  delete key;
+  if (!store.changed) return ERROR_SUCCESS;
+  std::error_code error;
+  std::filesystem::create_directories(store.file.parent_path(), error);
+  if (error || !WriteRegistryFile(store.file, store.contents)) return ERROR_CANTWRITE;
+  store.changed = false;
+  return ERROR_SUCCESS;
+}
