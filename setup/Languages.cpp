@@ -1,0 +1,106 @@
+#include "Languages.h"
+
+#include <QSet>
+#include <QStringList>
+
+#include "IntegerText.h"
+#include "SetupError.h"
+
+const std::array<LanguageRow, 41> LanguageTable = {{
+    {u"English", 9},     {u"Spanish", 10},    {u"German", 7},       {u"French", 12},
+    {u"Afrikaans", 54},  {u"Albanian", 28},   {u"Arabic", 1},       {u"Basque", 45},
+    {u"Bulgarian", 2},   {u"Byelorussian", 35}, {u"Japanese", 17},  {u"Catalan", 3},
+    {u"Chinese", 4},     {u"Croatian", 26},   {u"Czech", 5},        {u"Danish", 6},
+    {u"Dutch", 19},      {u"Estonian", 37},   {u"Finnish", 11},     {u"Greek", 8},
+    {u"Hebrew", 13},     {u"Hungarian", 14},  {u"Icelandic", 15},   {u"Indonesian", 33},
+    {u"Italian", 16},    {u"Korean", 18},     {u"Latvian", 38},     {u"Lithuanian", 39},
+    {u"Neutral", 0},     {u"Norwegian", 20},  {u"Polish", 21},      {u"Portuguese", 22},
+    {u"Romanian", 24},   {u"Russian", 25},    {u"Slovak", 27},      {u"Slovenian", 36},
+    {u"Sorbian", 46},    {u"Swedish", 29},    {u"Thai", 30},        {u"Turkish", 31},
+    {u"Ukranian", 34},
+}};
+
+const std::array<TextKey, 19> TextKeys = {{
+    {u"0.NoActiveSync", u"No Active Sync found on the system. Setup will terminate!"},
+    {u"0.ConfirmQuit", u"Are you sure you want to exit setup?"},
+    {u"1.String1", u""},
+    {u"1.String2", u""},
+    {u"1.String3", u""},
+    {u"1.String4", u""},
+    {u"2.License1", u""},
+    {u"2.Accept", u""},
+    {u"2.DoNotAccept", u""},
+    {u"2.EULA", u""},
+    {u"3.String1", u""},
+    {u"3.String2", u""},
+    {u"4.BackBtn", u"Back"},
+    {u"4.NextBtn", u"Next"},
+    {u"4.FinishBtn", u"Finish"},
+    {u"4.CancelBtn", u"Cancel"},
+    {u"1.TopString", u""},
+    {u"2.TopString", u""},
+    {u"3.TopString", u""},
+}};
+
+namespace {
+
+QStringView View(std::u16string_view text) {
+  return QStringView(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+QString LanguageIdToName(std::int32_t id) {
+  for (const auto& row : LanguageTable) {
+    if (row.id == id) return View(row.name).toString();
+  }
+  return QString::number(id);
+}
+
+std::int32_t LanguageNameToId(QStringView text) {
+  for (const auto& row : LanguageTable) {
+    if (View(row.name).compare(text, Qt::CaseInsensitive) == 0) return row.id;
+  }
+  if (const auto number = ParseIntegerText(text)) return *number;
+  throw ESetupError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+}
+
+const TLanguageItem* TLanguages::FindLanguage(std::int32_t id) const {
+  for (const auto& item : items_) {
+    if (item.LanguageId == id) return &item;
+  }
+  return nullptr;
+}
+
+void TLanguageManager::LoadLanguages(const TScrambeledMemIniFile& setupData) {
+  setupData_ = &setupData;
+  languages_.Clear();
+  QStringList sections;
+  setupData.ReadSections(sections);
+  QSet<QString> present;
+  for (const auto& section : sections) present.insert(section.toCaseFolded());
+  for (const auto& row : LanguageTable) {
+    if (present.contains(View(row.name).toString().toCaseFolded())) {
+      languages_.Add().LanguageId = row.id;
+    }
+  }
+}
+
+void TLanguageManager::SetCurrentLanguage(std::int32_t id) {
+  if (languages_.FindLanguage(id) == nullptr) {
+    throw ESetupError(QStringLiteral("Language not in the list!"));
+  }
+  currentLanguage_ = id;
+}
+
+QString TextFallback(QStringView key) {
+  for (const auto& entry : TextKeys) {
+    if (View(entry.key) == key) return View(entry.fallback).toString();
+  }
+  return {};
+}
+
+QString LanguageText(const TScrambeledMemIniFile& setupData, std::int32_t languageId,
+                     QStringView key) {
+  return setupData.ReadString(LanguageIdToName(languageId), key, TextFallback(key));
+}

@@ -1,0 +1,17 @@
+#include <QByteArray>
+#include <cstddef>
+#include <cstdint>
+
+#include "IniDocument.h"
+#include "platform/TextEncoding.h"
+
+// Plain INI text such as the pointer file, decoded as the setup decodes it.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const QByteArrayView bytes(data, static_cast<qsizetype>(size));
+  const IniDocument ini = IniDocument::Parse(DecodeSetupText(bytes));
+  for (const auto& section : ini.SectionNames()) {
+    ini.Value(section, u"Res_file");
+    ini.ReadString(section, u"ini_file", "");
+  }
+  return 0;
+}

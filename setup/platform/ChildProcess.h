@@ -1,0 +1,15 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+// Starts a program directly (no shell; its arguments as an argument vector) with three fresh pipes
+// as its standard input, output and error, and waits in slices until it ends. What the child
+// writes is read and discarded so that it cannot block on a full pipe; nothing is written to it
+// and its standard input is at end-of-file. Returns the child's exit code (128 + signal number
+// when a signal ended it, -1 when the wait itself failed).
+// Raises ESetupError for a pipe that cannot be created and with the system's error (code and
+// text) when the program cannot be started.
+int RunChildAndWait(const std::string& program, const std::vector<std::string>& arguments,
+                    std::chrono::milliseconds waitSlice);

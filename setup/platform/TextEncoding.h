@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+// Setup texts come from files written on Windows desktops: UTF-8 where the bytes are valid UTF-8,
+// otherwise the Windows-1252 code page.
+QString DecodeSetupText(QByteArrayView bytes);
+
+QString DecodeWindows1252(QByteArrayView bytes);

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <vector>
+
+#include "HandOff.h"
+#include "SetupError.h"
+
+namespace {
+
+struct JoinCase {
+  const char* folder;
+  const char* name;
+  const char* expected;
+};
+
+class JoinPathTest : public testing::TestWithParam<JoinCase> {};
+
+TEST_P(JoinPathTest, PutsExactlyOneSeparatorBetween) {
+  EXPECT_EQ(JoinPath(GetParam().folder, GetParam().name), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JoinPathTest,
+                         testing::Values(JoinCase{"/a/", "x", "/a/x"}, JoinCase{"/a", "x", "/a/x"},
+                                         JoinCase{"C:\\A\\", "x", "C:\\A\\x"},
+                                         JoinCase{"", "x", "x"}, JoinCase{"/", "x", "/x"}));
+
+TEST(GetTempDirTest, EndsInASeparatorAndExists) {
+  const QString dir = GetTempDir();
+  EXPECT_TRUE(dir.endsWith('/'));
+  EXPECT_TRUE(QDir(dir).exists());
+}
+
+TEST(AppManagerCommandLineTest, QuotesBothPaths) {
+  EXPECT_EQ(AppManagerCommandLine("C:\\AS\\CEAPPMGR.EXE", JoinPath("C:\\Setup\\", "app.ini")),
+            "\"C:\\AS\\CEAPPMGR.EXE\" \"C:\\Setup\\app.ini\"");
+}
+
+class RunProcessTest : public testing::Test {
+ protected:
+  QString WriteScript(const QString& path, const QByteArray& body) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n" + body);
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+  }
+
+  static QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+  }
+
+  BusyCursorHandler Recorder() {
+    return [this](bool busy) { cursor_.push_back(busy); };
+  }
+
+  QTemporaryDir dir_;
+  std::vector<bool> cursor_;
+};
+
+TEST_F(RunProcessTest, ReturnsExitCodeWithCursorOnThenBack) {
+  EXPECT_EQ(RunProcessAndWait("/bin/sh", {"-c", "exit 7"}, Recorder()), 7);
+  EXPECT_EQ(cursor_, (std::vector<bool>{true, false}));
+}
+
+TEST_F(RunProcessTest, ArgumentsWithBlanksAndQuotesArriveIntact) {
+  const QString out = dir_.filePath("args");
+  const QStringList args{"two words", "a \"quoted\" 'text'", "$(touch pwned); *", ""};
+  EXPECT_EQ(RunProcessAndWait("/bin/sh", QStringList{"-c", "printf '%s|' \"$@\" > \"$0\"", out} + args), 0);
+  EXPECT_EQ(ReadAll(out), "two words|a \"quoted\" 'text'|$(touch pwned); *||");
+  EXPECT_FALSE(QFile::exists(dir_.filePath("pwned")));
+}
+
+TEST_F(RunProcessTest, HandOffPassesPathsWithBlanksToTheManager) {
+  ASSERT_TRUE(QDir(dir_.path()).mkpath("App Manager \"x\""));
+  ASSERT_TRUE(QDir(dir_.path()).mkpath("My Setup"));
+  const QString received = dir_.filePath("received");
+  const QString manager = WriteScript(dir_.filePath("App Manager \"x\"/CEAPPMGR"),
+                                      "printf '%s|%s' \"$#\" \"$1\" > '" + received.toUtf8() + "'\n");
+  EXPECT_EQ(RunAppManagerAndWait(manager, dir_.filePath("My Setup/"), "Vornik.ini"), 0);
+  EXPECT_EQ(ReadAll(received), "1|" + dir_.filePath("My Setup/Vornik.ini").toUtf8());
+}
+
+TEST_F(RunProcessTest, UnknownProgramRaisesSystemErrorAndCursorComesBack) {
+  try {
+    RunProcessAndWait(dir_.filePath("no such program"), {}, Recorder());
+    FAIL() << "no error";
+  } catch (const ESetupError& error) {
+    EXPECT_TRUE(error.Message().contains("Code: 2.")) << error.what();
+    EXPECT_TRUE(error.Message().contains("No such file or directory")) << error.what();
+  }
+  EXPECT_EQ(cursor_, (std::vector<bool>{true, false}));
+}
+
+TEST_F(RunProcessTest, NonExecutableFileRaises) {
+  const QString path = dir_.filePath("plain.txt");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  EXPECT_THROW(RunProcessAndWait(path, {}), ESetupError);
+}
+
+TEST_F(RunProcessTest, ChildWritingMegabytesToBothStreamsDoesNotBlock) {
+  EXPECT_EQ(RunProcessAndWait("/bin/sh", {"-c",
+                                          "head -c 8000000 /dev/zero; head -c 8000000 /dev/zero >&2;"
+                                          " exit 3"}),
+            3);
+}
+
+TEST_F(RunProcessTest, ChildReadingItsInputSeesEndOfFile) {
+  EXPECT_EQ(RunProcessAndWait("/bin/sh", {"-c", "cat > /dev/null; exit 4"}), 4);
+}
+
+TEST_F(RunProcessTest, ChildKilledBySignalEnds) {
+  EXPECT_EQ(RunProcessAndWait("/bin/sh", {"-c", "kill -9 $$"}), 128 + 9);
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "SetupError.h"
+#include "uScramble.h"
+
+namespace {
+
+class ScrambleFileTest : public testing::Test {
+ protected:
+  QString PathOf(const QString& name) const { return dir_.filePath(name); }
+
+  QByteArray RawBytes(const QString& path) const {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+  }
+
+  void WriteScrambled(const QString& path, const QByteArray& plain) {
+    TEncodedStream stream(path, QIODevice::WriteOnly | QIODevice::Truncate);
+    ASSERT_EQ(stream.Write(plain.constData(), plain.size()), plain.size());
+  }
+
+  QTemporaryDir dir_;
+};
+
+TEST_F(ScrambleFileTest, KeyRepeatsEvery241Bytes) {
+  const QByteArray zeros(300, '\0');
+  WriteScrambled(PathOf("data"), zeros);
+  const QByteArray raw = RawBytes(PathOf("data"));
+  ASSERT_EQ(raw.size(), 300);
+  EXPECT_EQ(raw[0], kScrambleKey[0]);
+  EXPECT_EQ(raw[240], kScrambleKey[240]);
+  EXPECT_EQ(raw[241], raw[0]);
+  EXPECT_EQ(raw[242], raw[1]);
+  EXPECT_NE(raw[241], kScrambleKey[241]) << "the 242nd key character must never take part";
+}
+
+TEST_F(ScrambleFileTest, BytesWrapAround256) {
+  const QByteArray plain(1, '\xFF');
+  WriteScrambled(PathOf("data"), plain);
+  const auto expected = static_cast<char>((0xFF + static_cast<unsigned char>(kScrambleKey[0])) % 256);
+  EXPECT_EQ(RawBytes(PathOf("data")), QByteArray(1, expected));
+}
+
+TEST_F(ScrambleFileTest, OneReadGivesThePlainTextBackTwoReadsDoNot) {
+  QByteArray plain;
+  for (int i = 0; i < 400; ++i) plain.append(static_cast<char>('a' + i % 26));
+  WriteScrambled(PathOf("data"), plain);
+
+  TEncodedStream whole(PathOf("data"), QIODevice::ReadOnly);
+  QByteArray once(plain.size(), '\0');
+  EXPECT_EQ(whole.Read(once.data(), once.size()), plain.size());
+  EXPECT_EQ(once, plain);
+
+  TEncodedStream pieces(PathOf("data"), QIODevice::ReadOnly);
+  QByteArray twice(plain.size(), '\0');
+  EXPECT_EQ(pieces.Read(twice.data(), 100), 100);
+  EXPECT_EQ(pieces.Read(twice.data() + 100, 1000), plain.size() - 100);
+  EXPECT_EQ(twice.first(100), plain.first(100));
+  EXPECT_NE(twice.sliced(100), plain.sliced(100));
+}
+
+TEST_F(ScrambleFileTest, EmptyFileOpensWithoutSections) {
+  WriteScrambled(PathOf("empty"), QByteArray());
+  const TScrambeledMemIniFile setupData(PathOf("empty"));
+  QStringList sections{"stale"};
+  setupData.ReadSections(sections);
+  EXPECT_TRUE(sections.isEmpty());
+}
+
+TEST_F(ScrambleFileTest, LoadsScrambledIniAndWritesNoPlainCopy) {
+  WriteScrambled(PathOf("setup.dat"), "[General]\r\nAppName=Vornik\r\nStyle=1\r\n");
+  const TScrambeledMemIniFile setupData(PathOf("setup.dat"));
+  EXPECT_EQ(setupData.ReadString(u"general", u"APPNAME", "x"), "Vornik");
+  EXPECT_EQ(setupData.ReadInteger(u"General", u"Style", 0), 1);
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"setup.dat"});
+}
+
+TEST_F(ScrambleFileTest, MissingFileRaisesOpenErrorNamingIt) {
+  try {
+    TScrambeledMemIniFile setupData(PathOf("missing.dat"));
+    FAIL() << "no error for a missing file";
+  } catch (const ESetupError& error) {
+    EXPECT_TRUE(error.Message().startsWith("Cannot open file \"")) << error.what();
+    EXPECT_TRUE(error.Message().contains(PathOf("missing.dat"))) << error.what();
+  }
+}
+
+TEST_F(ScrambleFileTest, ZeroByteEndsTheText) {
+  QByteArray plain("[A]\nx=1\n");
+  plain.append('\0').append("[B]\ny=2\n");
+  WriteScrambled(PathOf("data"), plain);
+  const TScrambeledMemIniFile setupData(PathOf("data"));
+  QStringList sections;
+  setupData.ReadSections(sections);
+  EXPECT_EQ(sections, QStringList{"A"});
+}
+
+}  // namespace
