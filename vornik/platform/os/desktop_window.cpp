@@ -1,0 +1,377 @@
+#include "platform/os/desktop_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/os/kernel_object.h"
+#include "platform/os/keys.h"
+#include "platform/os/png_image.h"
+
+namespace {
+
+constexpr int kWidth = 240;
+constexpr int kHeight = 320;
+
+Uint32 wakeEventType = 0;
+std::atomic<bool> wakePending{false};
+std::atomic<bool> headless{false};
+std::mutex failureLock;
+std::string lastFailure;
+
+void RecordFailure(const std::string& what) {
+  std::lock_guard<std::mutex> hold(failureLock);
+  lastFailure = what;
+}
+
+// Opens the desktop's video once per window; VORNIK_HEADLESS runs without a screen.
+bool OpenDesktop(std::string& reason) {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  const char* wantHeadless = std::getenv("VORNIK_HEADLESS");
+  if (wantHeadless && *wantHeadless && std::strcmp(wantHeadless, "0") != 0) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    reason = SDL_GetError();
+    headless = true;
+    return false;
+  }
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // optional: without it there is no gamepad
+  if (wakeEventType == 0) wakeEventType = SDL_RegisterEvents(1);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  headless = driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+  return true;
+}
+
+void PushWake() {
+  if (wakeEventType == 0 || wakeEventType == static_cast<Uint32>(-1)) return;
+  if (wakePending.exchange(true)) return;
+  SDL_Event event{};
+  event.type = wakeEventType;
+  SDL_PushEvent(&event);
+}
+
+// The whole-number scale of a new window: the largest that fits ~85 % of the desktop height.
+int InitialScale() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0) return 1;
+  return std::max(1, usable.h * 85 / 100 / kHeight);
+}
+
+DWORD VirtualKey(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_UP: case SDLK_w: return VK_UP;
+    case SDLK_DOWN: case SDLK_s: return VK_DOWN;
+    case SDLK_LEFT: case SDLK_a: return VK_LEFT;
+    case SDLK_RIGHT: case SDLK_d: return VK_RIGHT;
+    case SDLK_ESCAPE: return kMenuKey;
+    case SDLK_RETURN: case SDLK_KP_ENTER: case SDLK_SPACE: return VK_APP1;
+    case SDLK_c: return VK_APP3;
+    case SDLK_HOME: return VK_APP4;
+    default: return 0;
+  }
+}
+
+DWORD ControllerKey(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return VK_UP;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return VK_DOWN;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return VK_LEFT;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return VK_RIGHT;
+    case SDL_CONTROLLER_BUTTON_START: return kMenuKey;
+    case SDL_CONTROLLER_BUTTON_A: return VK_APP1;
+    case SDL_CONTROLLER_BUTTON_X: return VK_APP3;
+    default: return 0;
+  }
+}
+
+// lParam of a key message: repeat count 1; bit 30 the previous state, bit 31 released.
+constexpr LPARAM kKeyFirstPress = 1;
+constexpr LPARAM kKeyRepeat = 1 | (1 << 30);
+constexpr LPARAM kKeyRelease = static_cast<LPARAM>(1u | (1u << 30) | (1u << 31));
+
+LPARAM PackPoint(int x, int y) {
+  auto clamp = [](int v) { return static_cast<LPARAM>(std::clamp(v, 0, 0xFFFF)); };
+  return clamp(x) | (clamp(y) << 16);
+}
+
+}  // namespace
+
+DisplayLayout DisplayLayout::Fit(int windowWidth, int windowHeight) {
+  DisplayLayout layout;
+  int scale = std::min(windowWidth / kWidth, windowHeight / kHeight);
+  if (scale >= 1) {
+    layout.width = kWidth * scale;
+    layout.height = kHeight * scale;
+  } else {  // smaller than the display itself: shrink, keeping the shape
+    layout.width = std::max(1, std::min(windowWidth, windowHeight * kWidth / kHeight));
+    layout.height = std::max(1, layout.width * kHeight / kWidth);
+  }
+  layout.x = (windowWidth - layout.width) / 2;
+  layout.y = (windowHeight - layout.height) / 2;
+  return layout;
+}
+
+std::unique_ptr<DesktopWindow> DesktopWindow::Create(const std::string& title,
+                                                     std::span<const std::uint8_t> iconPng,
+                                                     bool doubleClicks, std::string& reason) {
+  if (!OpenDesktop(reason)) {
+    RecordFailure(reason);
+    return nullptr;
+  }
+  std::unique_ptr<DesktopWindow> self(new DesktopWindow());
+  self->doubleClicks_ = doubleClicks;
+  int scale = InitialScale();
+  self->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   kWidth * scale, kHeight * scale,
+                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  if (!self->window_) {
+    reason = SDL_GetError();
+    RecordFailure(reason);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(self->window_, kWidth / 2, kHeight / 2);
+  RgbaImage icon;
+  if (!iconPng.empty() && DecodePng(iconPng, icon)) {
+    if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            icon.rgba.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32)) {
+      SDL_SetWindowIcon(self->window_, surface);
+      SDL_FreeSurface(surface);
+    }
+  }
+  if (!headless) {
+    self->renderer_ = SDL_CreateRenderer(self->window_, -1, 0);
+    if (self->renderer_) {
+      self->texture_ = SDL_CreateTexture(self->renderer_, SDL_PIXELFORMAT_RGB565,
+                                         SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+    }
+    if (!self->texture_) {
+      reason = SDL_GetError();
+      RecordFailure(reason);
+      return nullptr;
+    }
+  }
+  self->frame_.assign(static_cast<std::size_t>(kWidth) * kHeight, 0);
+  self->frameDirty_ = true;
+  self->UpdateLayout();
+  SetDesktopWakeHook(PushWake);
+  return self;
+}
+
+DesktopWindow::~DesktopWindow() {
+  SetDesktopWakeHook(nullptr);
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) {
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+}
+
+void DesktopWindow::SubmitFrame(const std::uint16_t* pixels, int width, int height, int pitch) {
+  if (width != kWidth || height != kHeight) return;
+  {
+    std::lock_guard<std::mutex> hold(frameLock_);
+    bool same = true;
+    for (int y = 0; y < kHeight; ++y) {
+      const std::uint16_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
+      std::uint16_t* kept = frame_.data() + y * kWidth;
+      if (same && std::memcmp(kept, row, kWidth * sizeof(std::uint16_t)) == 0) continue;
+      same = false;
+      std::memcpy(kept, row, kWidth * sizeof(std::uint16_t));
+    }
+    if (same) return;
+    frameDirty_ = true;
+  }
+  WakeMessageWaiter();
+}
+
+void DesktopWindow::WindowToDisplay(LONG& x, LONG& y) const {
+  std::lock_guard<std::mutex> hold(frameLock_);
+  if (layout_.width <= 0 || layout_.height <= 0) return;
+  // Floor division, so points left of or above the picture stay outside the display.
+  auto map = [](LONG v, int origin, int size, int logical) {
+    long long scaled = static_cast<long long>(v - origin) * logical;
+    return static_cast<LONG>(scaled >= 0 ? scaled / size : (scaled - size + 1) / size);
+  };
+  x = map(x, layout_.x, layout_.width, kWidth);
+  y = map(y, layout_.y, layout_.height, kHeight);
+}
+
+std::vector<std::uint16_t> DesktopWindow::LastFrame() const {
+  std::lock_guard<std::mutex> hold(frameLock_);
+  return frame_;
+}
+
+void DesktopWindow::UpdateLayout() {
+  int w = kWidth, h = kHeight;
+  if (renderer_) {
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+  } else {
+    SDL_GetWindowSize(window_, &w, &h);
+  }
+  std::lock_guard<std::mutex> hold(frameLock_);
+  layout_ = DisplayLayout::Fit(w, h);
+}
+
+void DesktopWindow::Present() {
+  if (!renderer_ || minimized_) return;
+  SDL_Rect target{};
+  {
+    std::lock_guard<std::mutex> hold(frameLock_);
+    if (frameDirty_) {
+      SDL_UpdateTexture(texture_, nullptr, frame_.data(), kWidth * sizeof(std::uint16_t));
+      frameDirty_ = false;
+    }
+    target = {layout_.x, layout_.y, layout_.width, layout_.height};
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  SDL_RenderPresent(renderer_);
+}
+
+void DesktopWindow::ToggleFullScreen() {
+  bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void DesktopWindow::Translate(const SDL_Event& event, const Post& post) {
+  switch (event.type) {
+    case SDL_QUIT:
+      post(WM_SYSCOMMAND, SC_CLOSE, 0);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          post(WM_SYSCOMMAND, SC_CLOSE, 0);
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          minimized_ = true;
+          post(WM_SIZE, SIZE_MINIMIZED, 0);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+          if (minimized_) {
+            minimized_ = false;
+            post(WM_ACTIVATE, WA_ACTIVE, 0);
+          }
+          Present();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // Another program has the keyboard: the game pauses under its menu, as if the
+          // player had pressed the menu key.
+          post(WM_KEYDOWN, kMenuKey, kKeyFirstPress);
+          post(WM_KEYUP, kMenuKey, kKeyRelease);
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          UpdateLayout();
+          Present();
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          Present();
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN:
+      if (event.key.keysym.sym == SDLK_F11) {
+        if (!event.key.repeat) ToggleFullScreen();
+      } else if (DWORD key = VirtualKey(event.key.keysym.sym)) {
+        post(WM_KEYDOWN, key, event.key.repeat ? kKeyRepeat : kKeyFirstPress);
+      }
+      break;
+    case SDL_KEYUP:
+      if (DWORD key = VirtualKey(event.key.keysym.sym)) post(WM_KEYUP, key, kKeyRelease);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      SDL_GameControllerOpen(event.cdevice.which);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (DWORD key = ControllerKey(event.cbutton.button)) {
+        bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+        post(down ? WM_KEYDOWN : WM_KEYUP, key, down ? kKeyFirstPress : kKeyRelease);
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT) {
+        cursorX_ = event.button.x;
+        cursorY_ = event.button.y;
+        UINT message = event.type == SDL_MOUSEBUTTONUP ? WM_LBUTTONUP
+                       : (doubleClicks_ && event.button.clicks == 2) ? WM_LBUTTONDBLCLK
+                                                                     : WM_LBUTTONDOWN;
+        post(message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON,
+             PackPoint(event.button.x, event.button.y));
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      cursorX_ = event.motion.x;
+      cursorY_ = event.motion.y;
+      post(WM_MOUSEMOVE, (event.motion.state & SDL_BUTTON_LMASK) ? MK_LBUTTON : 0,
+           PackPoint(event.motion.x, event.motion.y));
+      break;
+    default:
+      break;
+  }
+}
+
+void DesktopWindow::Pump(const Post& post) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == wakeEventType) {
+      wakePending = false;
+      continue;
+    }
+    Translate(event, post);
+  }
+  bool dirty;
+  {
+    std::lock_guard<std::mutex> hold(frameLock_);
+    dirty = frameDirty_;
+  }
+  if (dirty) Present();
+}
+
+void DesktopWindow::WaitForEvent(DWORD milliseconds) {
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<DWORD>(milliseconds, 0x7FFFFFFF)));
+}
+
+void DesktopWindow::Show() {
+  SDL_ShowWindow(window_);
+  Present();
+}
+
+void DesktopWindow::Minimize() { SDL_MinimizeWindow(window_); }
+
+void DesktopWindow::Raise() {
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
+  SDL_RaiseWindow(window_);
+}
+
+bool DesktopIsHeadless() { return headless; }
+
+std::string LastDesktopFailure() {
+  std::lock_guard<std::mutex> hold(failureLock);
+  return lastFailure;
+}
+
+bool ShowDesktopMessageBox(DesktopWindow* owner, const std::string& caption,
+                           const std::string& text, bool error) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const char* wantHeadless = std::getenv("VORNIK_HEADLESS");
+  if (headless || (driver && std::strcmp(driver, "dummy") == 0) ||
+      (wantHeadless && *wantHeadless && std::strcmp(wantHeadless, "0") != 0)) {
+    return false;
+  }
+  Uint32 flags = error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
+  return SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(),
+                                  owner ? owner->Handle() : nullptr) == 0;
+}

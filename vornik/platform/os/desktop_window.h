@@ -1,0 +1,84 @@
+#pragma once
+// Inside the OS layer: the desktop window behind the handheld's main window. It shows the
+// display scaled by a whole number, turns desktop input into the handheld's messages and
+// presents the frames the kit hands over. Only the main thread calls it, except the FrameSink
+// operations and GetCursorPos.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/os/present.h"
+#include "platform/os/window.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+// Where a 240x320 picture sits inside a window: the largest whole scale that fits, centred.
+struct DisplayLayout {
+  int x = 0, y = 0, width = 0, height = 0;
+  static DisplayLayout Fit(int windowWidth, int windowHeight);
+};
+
+class DesktopWindow final : public FrameSink {
+ public:
+  using Post = std::function<void(UINT message, WPARAM wParam, LPARAM lParam)>;
+
+  // Opens the desktop (once) and a window; on failure returns null and sets `reason`.
+  static std::unique_ptr<DesktopWindow> Create(const std::string& title,
+                                               std::span<const std::uint8_t> iconPng,
+                                               bool doubleClicks, std::string& reason);
+  ~DesktopWindow() override;
+
+  void SubmitFrame(const std::uint16_t* pixels, int width, int height, int pitch) override;
+  void WindowToDisplay(LONG& x, LONG& y) const override;
+
+  // Turns waiting desktop events into messages and presents a newly handed-over frame.
+  void Pump(const Post& post);
+  // Blocks until a desktop event (or a wake-up) arrives or the time passes.
+  void WaitForEvent(DWORD milliseconds);
+
+  void Show();
+  void Minimize();
+  void Raise();
+  POINT CursorPos() const { return {cursorX_.load(), cursorY_.load()}; }
+  bool Headless() const { return renderer_ == nullptr; }
+  // The last frame handed over, RGB565 240x320 (empty before the first).
+  std::vector<std::uint16_t> LastFrame() const;
+  SDL_Window* Handle() const { return window_; }
+
+ private:
+  DesktopWindow() = default;
+  void Present();
+  void UpdateLayout();
+  void ToggleFullScreen();
+  void Translate(const union SDL_Event& event, const Post& post);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  bool doubleClicks_ = false;
+  bool minimized_ = false;
+
+  mutable std::mutex frameLock_;
+  std::vector<std::uint16_t> frame_;  // last frame handed over
+  bool frameDirty_ = false;
+  DisplayLayout layout_;  // guarded by frameLock_
+
+  std::atomic<LONG> cursorX_{0};
+  std::atomic<LONG> cursorY_{0};
+};
+
+// True once a desktop could not be opened or runs without a screen: messages go to stderr only.
+bool DesktopIsHeadless();
+// The reason the desktop gave for the last failure to open a window, or empty.
+std::string LastDesktopFailure();
+// Shows a message box on the desktop when one can be shown; false otherwise.
+bool ShowDesktopMessageBox(DesktopWindow* owner, const std::string& caption,
+                           const std::string& text, bool error);

@@ -1,0 +1,23 @@
+#pragma once
+// Inside the OS layer: the objects behind a HANDLE, and the wake-up of the message loop.
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "platform/os/sync.h"
+
+struct KernelObject {
+  virtual ~KernelObject() = default;
+  // Non-blocking: true when signalled; an auto-reset object is reset by taking the signal.
+  virtual bool TryAcquire() = 0;
+  // Blocks until signalled or `milliseconds` pass (INFINITE waits for ever).
+  virtual bool Acquire(DWORD milliseconds) = 0;
+};
+
+// Wakes a thread that waits in MsgWaitForMultipleObjectsEx; set by events and posted messages.
+void WakeMessageWaiter();
+
+// The desktop layer installs how to wake the main thread while it waits for desktop events.
+void SetDesktopWakeHook(std::function<void()> hook);

@@ -1,0 +1,21 @@
+#pragma once
+// Hooks for tests and the replay runner into the window and message layer.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/os/types.h"
+
+namespace os_testing {
+// Answers message boxes instead of showing them (an empty function restores the real ones).
+void SetMessageBoxHook(
+    std::function<int(HWND owner, const std::u16string& text, const std::u16string& caption,
+                      UINT type)>
+        hook);
+// Forgets every queued message and a posted quit.
+void ClearMessageQueue();
+// The last frame the window presented (RGB565, 240x320), empty before the first.
+std::vector<std::uint16_t> PresentedFrame(HWND window);
+}  // namespace os_testing
