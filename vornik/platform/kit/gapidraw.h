@@ -3,6 +3,7 @@
 // Surfaces are software RGB565 pixel arrays; the display hands its frames to the window's
 // FrameSink. Statuses are negative on failure, as everywhere in the game.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -16,6 +17,10 @@ constexpr HRESULT GDERR_INCOMPATIBLEPRIMARY = static_cast<HRESULT>(0xC8660120u);
 constexpr HRESULT GDERR_NOGXDLL = static_cast<HRESULT>(0xC8660130u);  // display library missing
 constexpr HRESULT GDERR_INVALIDPARAMS = static_cast<HRESULT>(0xC8660010u);
 constexpr HRESULT GDERR_NOTOPEN = static_cast<HRESULT>(0xC8660020u);
+constexpr HRESULT GDERR_BITMAPNOTFOUND = static_cast<HRESULT>(0xC8660030u);  // no such resource
+constexpr HRESULT GDERR_BITMAPREADERROR = static_cast<HRESULT>(0xC8660040u);  // not a usable PNG
+constexpr HRESULT GDERR_UNSUPPORTEDMODE = static_cast<HRESULT>(0xC8660050u);
+constexpr HRESULT GDERR_NOFRAMESINK = static_cast<HRESULT>(0xC8660060u);  // window shows nothing
 constexpr HRESULT GDWARN_FRAMELATE = static_cast<HRESULT>(0x48660100u);  // success, but late
 
 constexpr int kDisplayWidth = 240;
@@ -95,6 +100,18 @@ class CGapiSurface {
   std::uint16_t* Pixels();
   const std::uint16_t* Pixels() const;
   int Pitch() const;
+
+ private:
+  // How the kit itself points a surface at pixel memory (the back buffer, a decoded picture).
+  friend struct SurfacePixels;
+
+  // Shared so that a surface bound to the back buffer stays valid after the display closes.
+  std::shared_ptr<std::uint16_t[]> pixels_;
+  int width_ = 0;
+  int height_ = 0;
+  int pitch_ = 0;
+  bool keyed_ = false;
+  std::uint16_t key_ = 0;
 };
 
 class CGapiDisplay {
@@ -112,6 +129,13 @@ class CGapiDisplay {
   HRESULT ResumeDisplay();
   HRESULT CloseDisplay();
   HRESULT DeviceToLogical(POINT* point);
+
+ private:
+  HWND window_ = nullptr;
+  std::shared_ptr<std::uint16_t[]> backBuffer_;
+  // Written by the window's thread while the frame thread flips.
+  std::atomic<bool> suspended_{false};
+  std::atomic<bool> backBufferLost_{false};
 };
 
 class CGapiInput {
@@ -125,4 +149,9 @@ class CGapiTimer {
  public:
   HRESULT StartTimer(DWORD framesPerSecond);
   HRESULT WaitForNextFrame();
+
+ private:
+  DWORD framesPerSecond_ = 0;
+  DWORD startTick_ = 0;
+  std::uint64_t framesSinceStart_ = 0;
 };
