@@ -1,0 +1,142 @@
+#include "shell/settings_table.h"
+
+#include <algorithm>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/os/registry.h"
+
+constinit SettingsTable settingsTable;
+
+namespace {
+
+constexpr const char16_t* kKeyName = u"Software\\Orvelle Installer\\Vornik";
+constexpr DWORD kIntQueryBytes = 4096;
+constexpr DWORD kInt64QueryBytes = 8192;
+constexpr DWORD kTextQueryBytes = 2048;
+
+HKEY OpenOrCreateKey(LONG& status) {
+  HKEY key = nullptr;
+  status = RegCreateKeyExW(HKEY_LOCAL_MACHINE, kKeyName, 0, nullptr, 0, 0, nullptr, &key, nullptr);
+  return status == ERROR_SUCCESS ? key : nullptr;
+}
+
+// The value's bytes, read with a buffer of `room` bytes; nullopt when missing or larger.
+std::optional<std::span<const BYTE>> Query(HKEY key, const char16_t* name,
+                                           std::vector<BYTE>& buffer, DWORD room) {
+  buffer.assign(room, 0);
+  DWORD size = room;
+  if (RegQueryValueExW(key, name, nullptr, nullptr, buffer.data(), &size) != ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  return std::span<const BYTE>(buffer.data(), size);
+}
+
+// The first N bytes as a little-endian number; a shorter value counts as zero-filled.
+template <std::size_t N>
+std::uint64_t LeadingBytes(std::span<const BYTE> bytes) {
+  std::uint64_t value = 0;
+  for (std::size_t i = std::min(N, bytes.size()); i-- > 0;) value = (value << 8) | bytes[i];
+  return value;
+}
+
+template <std::size_t N>
+std::array<BYTE, N> LittleEndian(std::uint64_t value) {
+  std::array<BYTE, N> bytes{};
+  for (std::size_t i = 0; i < N; ++i) bytes[i] = static_cast<BYTE>(value >> (8 * i));
+  return bytes;
+}
+
+}  // namespace
+
+SettingsTable::~SettingsTable() {
+  if (loaded_) Save();
+}
+
+SettingsTable::IntSlot* SettingsTable::Find(SettingSlot slot) {
+  auto index = static_cast<int>(slot);
+  return index >= 0 && index < kIntSlotCount ? &ints_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+const SettingsTable::IntSlot* SettingsTable::Find(SettingSlot slot) const {
+  return const_cast<SettingsTable*>(this)->Find(slot);
+}
+
+std::int32_t SettingsTable::GetInt(SettingSlot slot) const {
+  const IntSlot* found = Find(slot);
+  return found != nullptr ? found->value.load(std::memory_order_relaxed) : 0;
+}
+
+void SettingsTable::SetInt(SettingSlot slot, std::int32_t value) {
+  if (IntSlot* found = Find(slot)) found->value.store(value, std::memory_order_relaxed);
+}
+
+std::int32_t SettingsTable::GetSavedLevel() const {
+  std::int32_t stored = GetInt(SettingSlot::SavedLevel);
+  return stored == kNoSavedLevel ? -1 : Masked(stored);
+}
+
+std::int32_t SettingsTable::GetSavedLives() const {
+  std::int32_t stored = GetInt(SettingSlot::SavedLives);
+  return stored == kNoSavedLevel ? 0 : Masked(stored);
+}
+
+std::int32_t SettingsTable::GetSavedScore() const {
+  std::int32_t stored = GetInt(SettingSlot::SavedScore);
+  return stored == kNoSavedScore ? 0 : Masked(stored);
+}
+
+void SettingsTable::SetText(std::u16string_view text) {
+  textLength_ = std::min(text.size(), kMaxTextUnits);
+  std::copy_n(text.begin(), textLength_, text_.begin());
+  text_[textLength_] = u'\0';
+}
+
+void SettingsTable::Load() {
+  LONG status;
+  if (HKEY key = OpenOrCreateKey(status)) {
+    std::vector<BYTE> buffer;
+    for (IntSlot& slot : ints_) {
+      if (auto bytes = Query(key, slot.name, buffer, kIntQueryBytes)) {
+        slot.value.store(static_cast<std::int32_t>(LeadingBytes<4>(*bytes)),
+                         std::memory_order_relaxed);
+      }
+    }
+    if (auto bytes = Query(key, int64_.name, buffer, kInt64QueryBytes)) {
+      SetInt64(static_cast<std::int64_t>(LeadingBytes<8>(*bytes)));
+    }
+    if (auto bytes = Query(key, textName_, buffer, kTextQueryBytes)) {
+      std::u16string text;
+      for (std::size_t i = 0; i + 1 < bytes->size(); i += 2) {
+        auto unit = static_cast<char16_t>((*bytes)[i] | ((*bytes)[i + 1] << 8));
+        if (unit == u'\0') break;
+        text += unit;
+      }
+      SetText(text);
+    }
+    RegCloseKey(key);
+  }
+  loaded_ = true;
+}
+
+LONG SettingsTable::Save() {
+  LONG status;
+  HKEY key = OpenOrCreateKey(status);
+  if (key == nullptr) return status;
+  for (const IntSlot& slot : ints_) {
+    auto bytes =
+        LittleEndian<4>(static_cast<std::uint32_t>(slot.value.load(std::memory_order_relaxed)));
+    RegSetValueExW(key, slot.name, 0, REG_DWORD, bytes.data(), bytes.size());
+  }
+  // Stored as an 8-byte REG_DWORD, as the handheld's version of the game did.
+  auto wide = LittleEndian<8>(static_cast<std::uint64_t>(GetInt64()));
+  RegSetValueExW(key, int64_.name, 0, REG_DWORD, wide.data(), wide.size());
+  std::vector<BYTE> text;
+  for (std::size_t i = 0; i <= textLength_; ++i) {
+    text.push_back(static_cast<BYTE>(text_[i] & 0xFF));
+    text.push_back(static_cast<BYTE>(text_[i] >> 8));
+  }
+  RegSetValueExW(key, textName_, 0, REG_SZ, text.data(), static_cast<DWORD>(text.size()));
+  return RegCloseKey(key);
+}

@@ -1,0 +1,101 @@
+#pragma once
+// The game's persistent values (saved game, high score, sound switch) in the device registry,
+// under HKEY_LOCAL_MACHINE\Software\Orvelle Installer\Vornik. Read once when the game is built,
+// written back when it ends; in between they change only in memory.
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/os/types.h"
+
+// The integer slots; each is named after its registry value.
+enum class SettingSlot : int {
+  None = 0,             // "ikNone", unused
+  SavedLevel = 1,       // "ikSG", masked
+  SavedLives = 2,       // "ikS1", masked
+  SavedScore = 3,       // "ikS2", masked
+  HighScore = 4,        // "ikHS"
+  SavedDifficulty = 5,  // "ikS3", 0 to 3
+  SoundOff = 6,         // "ikM", 1 off, 0 on
+};
+
+class SettingsTable {
+ public:
+  static constexpr int kIntSlotCount = 7;
+  static constexpr std::size_t kMaxTextUnits = 1023;
+
+  // The saved level, lives and score are stored XOR this, so the registry does not show them.
+  static constexpr std::int32_t kSavedGameMask = 0x2F6B1D47;
+  // Stored (still masked) values that mean "nothing saved".
+  static constexpr std::int32_t kNoSavedLevel = 800;
+  static constexpr std::int32_t kNoSavedScore = 1000000;
+
+  static constexpr std::int32_t Masked(std::int32_t value) { return value ^ kSavedGameMask; }
+
+  constexpr SettingsTable() = default;
+  // Saves once more when loaded, so even a run that failed early leaves its values behind.
+  ~SettingsTable();
+  SettingsTable(const SettingsTable&) = delete;
+  SettingsTable& operator=(const SettingsTable&) = delete;
+
+  // Registry failures are silent: what cannot be read keeps its current value.
+  void Load();
+  // The status of closing the key (which writes the registry file), or of opening it when that
+  // failed and nothing was written.
+  LONG Save();
+  bool IsLoaded() const { return loaded_; }
+
+  // The raw stored value; 0 (and no effect) for a slot outside the table.
+  std::int32_t GetInt(SettingSlot slot) const;
+  void SetInt(SettingSlot slot, std::int32_t value);
+  int GetFlag(SettingSlot slot) const { return GetInt(slot) != 0 ? 1 : 0; }
+  void SetFlag(SettingSlot slot, int on) { SetInt(slot, on != 0 ? 1 : 0); }
+
+  // -1 when nothing is saved, else the unmasked level (which may be 0 or less: nothing usable).
+  std::int32_t GetSavedLevel() const;
+  std::int32_t GetSavedLives() const;
+  std::int32_t GetSavedScore() const;
+
+  // "fkNone" and "skNone": kept and written, not used by the game, main thread only.
+  std::int64_t GetInt64() const { return int64_.value.load(std::memory_order_relaxed); }
+  void SetInt64(std::int64_t value) { int64_.value.store(value, std::memory_order_relaxed); }
+  std::u16string GetText() const { return std::u16string(text_.data(), textLength_); }
+  // Longer text is cut to kMaxTextUnits.
+  void SetText(std::u16string_view text);
+
+ private:
+  // Both threads touch these without a lock; atomics keep each access whole.
+  struct IntSlot {
+    const char16_t* name;
+    std::atomic<std::int32_t> value;
+  };
+  struct Int64Slot {
+    const char16_t* name;
+    std::atomic<std::int64_t> value;
+  };
+
+  IntSlot* Find(SettingSlot slot);
+  const IntSlot* Find(SettingSlot slot) const;
+
+  std::array<IntSlot, kIntSlotCount> ints_{{
+      {u"ikNone", 0},
+      {u"ikSG", kNoSavedLevel},
+      {u"ikS1", 800},
+      {u"ikS2", 100000},
+      {u"ikHS", 0},
+      {u"ikS3", 0},
+      {u"ikM", 0},
+  }};
+  Int64Slot int64_{u"fkNone", 0};
+  const char16_t* textName_ = u"skNone";
+  std::array<char16_t, kMaxTextUnits + 1> text_{};
+  std::size_t textLength_ = 0;
+  bool loaded_ = false;
+};
+
+// The one table of the process, built before the entry point and saved again at exit.
+extern constinit SettingsTable settingsTable;
