@@ -35,7 +35,7 @@ bool ClipCopy(LONG x, LONG y, const RECT* sourceRect, int sourceWidth, int sourc
   std::int64_t width = std::min(right - left, destinationWidth - dx);
   std::int64_t height = std::min(bottom - top, destinationHeight - dy);
   if (width <= 0 || height <= 0) return false;
-  out = {static_cast<int>(dx), static_cast<int>(dy),    static_cast<int>(left),
+  out = {static_cast<int>(dx),  static_cast<int>(dy),    static_cast<int>(left),
          static_cast<int>(top), static_cast<int>(width), static_cast<int>(height)};
   return true;
 }

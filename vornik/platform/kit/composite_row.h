@@ -7,8 +7,8 @@ enum class CompositeMode { kOpaque, kKeyed, kBlend, kKeyedBlend };
 
 struct CompositeParams {
   CompositeMode mode = CompositeMode::kOpaque;
-  std::uint16_t key = 0;      // used by the keyed modes
-  unsigned opacity = 255;     // 0..255, used by the blend modes
+  std::uint16_t key = 0;   // used by the keyed modes
+  unsigned opacity = 255;  // 0..255, used by the blend modes
 };
 
 // `destination` and `source` must not overlap.

@@ -11,7 +11,9 @@ constexpr DWORD kPortraitMode = 1;
 }  // namespace
 
 CGapiDisplay::CGapiDisplay() = default;
-CGapiDisplay::~CGapiDisplay() { CloseDisplay(); }
+CGapiDisplay::~CGapiDisplay() {
+  CloseDisplay();
+}
 
 HRESULT CGapiDisplay::SetDisplayMode(DWORD mode) {
   if (auto failure = TakeInjectedFailure(KitOperation::SetDisplayMode)) return *failure;

@@ -9,14 +9,16 @@ constexpr int kGlyphHeight = 9;
 constexpr int kGlyphSpacing = 1;  // blank columns after every glyph
 
 struct Glyph {
-  int width = 0;                                 // inked columns, without the spacing
+  int width = 0;                                   // inked columns, without the spacing
   std::array<std::uint16_t, kGlyphHeight> rows{};  // bit x set: column x is inked
 };
 
 // The glyph of a Unicode code point; the box for anything but printable ASCII.
 const Glyph& GlyphFor(char32_t character);
 
-constexpr int GlyphAdvance(const Glyph& glyph) { return glyph.width + kGlyphSpacing; }
+constexpr int GlyphAdvance(const Glyph& glyph) {
+  return glyph.width + kGlyphSpacing;
+}
 
 // Calls `visit(glyph, penX)` for every character of a zero-terminated UTF-16 text (a surrogate
 // pair is one character) and returns the total advance.

@@ -12,16 +12,16 @@
 
 // Statuses.
 constexpr HRESULT GD_OK = 0;
-constexpr HRESULT GDERR_BACKBUFFERLOST = static_cast<HRESULT>(0xC86600F0u);  // fetch it again
+constexpr HRESULT GDERR_BACKBUFFERLOST = static_cast<HRESULT>(0xC86600F0u);       // fetch it again
 constexpr HRESULT GDERR_INCOMPATIBLEPRIMARY = static_cast<HRESULT>(0xC8660120u);  // not 16-bit
 constexpr HRESULT GDERR_NOGXDLL = static_cast<HRESULT>(0xC8660130u);  // display library missing
 constexpr HRESULT GDERR_INVALIDPARAMS = static_cast<HRESULT>(0xC8660010u);
 constexpr HRESULT GDERR_NOTOPEN = static_cast<HRESULT>(0xC8660020u);
-constexpr HRESULT GDERR_BITMAPNOTFOUND = static_cast<HRESULT>(0xC8660030u);  // no such resource
+constexpr HRESULT GDERR_BITMAPNOTFOUND = static_cast<HRESULT>(0xC8660030u);   // no such resource
 constexpr HRESULT GDERR_BITMAPREADERROR = static_cast<HRESULT>(0xC8660040u);  // not a usable PNG
 constexpr HRESULT GDERR_UNSUPPORTEDMODE = static_cast<HRESULT>(0xC8660050u);
 constexpr HRESULT GDERR_NOFRAMESINK = static_cast<HRESULT>(0xC8660060u);  // window shows nothing
-constexpr HRESULT GDWARN_FRAMELATE = static_cast<HRESULT>(0x48660100u);  // success, but late
+constexpr HRESULT GDWARN_FRAMELATE = static_cast<HRESULT>(0x48660100u);   // success, but late
 
 constexpr int kDisplayWidth = 240;
 constexpr int kDisplayHeight = 320;

@@ -42,8 +42,12 @@ std::optional<HRESULT> TakeInjectedFailure(kit_testing::KitOperation op) {
 
 namespace kit_testing {
 
-void FailNext(KitOperation op, HRESULT status) { Inject(op, status, false); }
-void FailAlways(KitOperation op, HRESULT status) { Inject(op, status, true); }
+void FailNext(KitOperation op, HRESULT status) {
+  Inject(op, status, false);
+}
+void FailAlways(KitOperation op, HRESULT status) {
+  Inject(op, status, true);
+}
 
 void ClearFailures() {
   std::lock_guard<std::mutex> hold(injectionsLock);

@@ -2,8 +2,12 @@
 #include "platform/os/keys.h"
 
 // The desktop's key mapping lives in the OS layer; the kit only names the codes.
-HRESULT CGapiInput::OpenInput() { return GD_OK; }
-HRESULT CGapiInput::CloseInput() { return GD_OK; }
+HRESULT CGapiInput::OpenInput() {
+  return GD_OK;
+}
+HRESULT CGapiInput::CloseInput() {
+  return GD_OK;
+}
 
 HRESULT CGapiInput::GetKeyList(GDKEYLIST* list) {
   if (list == nullptr) return GDERR_INVALIDPARAMS;

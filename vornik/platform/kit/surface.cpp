@@ -28,8 +28,18 @@ HRESULT CGapiSurface::SetColorKey(COLORREF key) {
   return GD_OK;
 }
 
-DWORD CGapiSurface::GetWidth() const { return static_cast<DWORD>(width_); }
-DWORD CGapiSurface::GetHeight() const { return static_cast<DWORD>(height_); }
-std::uint16_t* CGapiSurface::Pixels() { return pixels_.get(); }
-const std::uint16_t* CGapiSurface::Pixels() const { return pixels_.get(); }
-int CGapiSurface::Pitch() const { return pitch_; }
+DWORD CGapiSurface::GetWidth() const {
+  return static_cast<DWORD>(width_);
+}
+DWORD CGapiSurface::GetHeight() const {
+  return static_cast<DWORD>(height_);
+}
+std::uint16_t* CGapiSurface::Pixels() {
+  return pixels_.get();
+}
+const std::uint16_t* CGapiSurface::Pixels() const {
+  return pixels_.get();
+}
+int CGapiSurface::Pitch() const {
+  return pitch_;
+}

@@ -39,8 +39,8 @@ const std::uint16_t* ReadablePixels(const CGapiSurface& source, const CGapiSurfa
   if (&source != &destination) return source.Pixels();
   if (source.GetHeight() == 0) return source.Pixels();
   std::size_t rows = source.GetHeight() - 1;
-  copy.assign(source.Pixels(),
-              source.Pixels() + rows * static_cast<std::size_t>(source.Pitch()) + source.GetWidth());
+  copy.assign(source.Pixels(), source.Pixels() + rows * static_cast<std::size_t>(source.Pitch()) +
+                                   source.GetWidth());
   return copy.data();
 }
 
@@ -67,8 +67,8 @@ HRESULT CGapiSurface::BltFast(LONG x, LONG y, CGapiSurface* source, const RECT* 
                               DWORD flags, const GDBLTFASTFX* fx) {
   if (source == nullptr) return GDERR_INVALIDPARAMS;
   CompositeParams params;
-  HRESULT status = ChooseComposite(flags, fx ? &fx->dwOpacity : nullptr, source->keyed_,
-                                   source->key_, params);
+  HRESULT status =
+      ChooseComposite(flags, fx ? &fx->dwOpacity : nullptr, source->keyed_, source->key_, params);
   if (FAILED(status)) return status;
   if (!pixels_ || !source->pixels_) return GDERR_INVALIDPARAMS;
 
@@ -80,8 +80,8 @@ HRESULT CGapiSurface::BltFast(LONG x, LONG y, CGapiSurface* source, const RECT* 
   const std::uint16_t* from = ReadablePixels(*source, *this, snapshot);
   const int sourcePitch = source->Pitch();
   for (int row = 0; row < copy.height; ++row) {
-    std::uint16_t* to = Pixels() + static_cast<std::size_t>(copy.destinationY + row) * Pitch() +
-                        copy.destinationX;
+    std::uint16_t* to =
+        Pixels() + static_cast<std::size_t>(copy.destinationY + row) * Pitch() + copy.destinationX;
     const std::uint16_t* in =
         from + static_cast<std::size_t>(copy.sourceY + row) * sourcePitch + copy.sourceX;
     CompositeRow(to, in, copy.width, params);
@@ -93,8 +93,8 @@ HRESULT CGapiSurface::Blt(const RECT* destRect, CGapiSurface* source, const RECT
                           DWORD flags, const GDBLTFX* fx) {
   if (source == nullptr) return GDERR_INVALIDPARAMS;
   CompositeParams params;
-  HRESULT status = ChooseComposite(flags, fx ? &fx->dwOpacity : nullptr, source->keyed_,
-                                   source->key_, params);
+  HRESULT status =
+      ChooseComposite(flags, fx ? &fx->dwOpacity : nullptr, source->keyed_, source->key_, params);
   if (FAILED(status)) return status;
   if (!pixels_ || !source->pixels_) return GDERR_INVALIDPARAMS;
 
@@ -113,9 +113,9 @@ HRESULT CGapiSurface::Blt(const RECT* destRect, CGapiSurface* source, const RECT
   std::vector<int> columns =
       NearestIndices(visible.left, visible.right - visible.left, wanted.left, destinationWidth,
                      from.left, sourceWidth, source->width_);
-  std::vector<int> rows = NearestIndices(visible.top, visible.bottom - visible.top, wanted.top,
-                                         destinationHeight, from.top, sourceHeight,
-                                         source->height_);
+  std::vector<int> rows =
+      NearestIndices(visible.top, visible.bottom - visible.top, wanted.top, destinationHeight,
+                     from.top, sourceHeight, source->height_);
   // Columns inside the source form one run, since the mapping only grows.
   auto firstColumn = std::find_if(columns.begin(), columns.end(), [](int c) { return c >= 0; });
   auto endColumn = std::find_if(firstColumn, columns.end(), [](int c) { return c < 0; });
@@ -132,9 +132,9 @@ HRESULT CGapiSurface::Blt(const RECT* destRect, CGapiSurface* source, const RECT
     for (auto column = firstColumn; column != endColumn; ++column) {
       sampled[n++] = sourceRow[*column];
     }
-    std::uint16_t* to =
-        Pixels() + static_cast<std::size_t>(visible.top + static_cast<LONG>(i)) * Pitch() +
-        runStart;
+    std::uint16_t* to = Pixels() +
+                        static_cast<std::size_t>(visible.top + static_cast<LONG>(i)) * Pitch() +
+                        runStart;
     CompositeRow(to, sampled.data(), static_cast<int>(n), params);
   }
   return GD_OK;

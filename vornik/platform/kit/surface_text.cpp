@@ -4,8 +4,8 @@
 #include "platform/kit/gapidraw.h"
 #include "platform/kit/pixel_format.h"
 
-HRESULT CGapiSurface::DrawTextW(LONG x, LONG y, const char16_t* text, COLORREF colour,
-                                DWORD flags, const GDDRAWTEXTFX* /*fx*/, DWORD* width) {
+HRESULT CGapiSurface::DrawTextW(LONG x, LONG y, const char16_t* text, COLORREF colour, DWORD flags,
+                                const GDDRAWTEXTFX* /*fx*/, DWORD* width) {
   if (text == nullptr || (flags & ~(GDDRAWTEXT_CALCWIDTH | GDDRAWTEXT_LEFT)) != 0) {
     return GDERR_INVALIDPARAMS;
   }

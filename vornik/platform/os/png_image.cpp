@@ -27,7 +27,9 @@ void ReadFromMemory(png_structp png, png_bytep into, png_size_t count) {
 
 // libpng reports through the console by default; the callers get a false instead.
 void SilentWarning(png_structp, png_const_charp) {}
-void ErrorJump(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void ErrorJump(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
 
 // The setjmp steps live in functions of their own that own no C++ objects, so a jump back never
 // skips a destructor or leaves a modified local indeterminate.

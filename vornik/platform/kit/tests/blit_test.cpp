@@ -94,8 +94,8 @@ TEST(Blit, StretchedCopyShrinksAndClipsAgainstBothSurfaces) {
   MakeSolid(gradient, 8, 1, 0);
   for (int x = 0; x < 8; ++x) gradient.Pixels()[x] = static_cast<std::uint16_t>(x + 1);
   GuardedSurface target(3, 1, kWhite);
-  RECT half{-1, 0, 3, 1};          // four wide, the first column off the surface
-  RECT beyond{0, 0, 16, 1};        // the right half lies outside the source
+  RECT half{-1, 0, 3, 1};    // four wide, the first column off the surface
+  RECT beyond{0, 0, 16, 1};  // the right half lies outside the source
   EXPECT_EQ(GD_OK, target.surface().Blt(&half, &gradient, &beyond, 0, nullptr));
   // Column centres sample source 2, 6, 10, 14; only 0..7 exist, and column -1 is off-surface.
   EXPECT_EQ(7, target.At(0, 0));

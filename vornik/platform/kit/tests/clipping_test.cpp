@@ -73,8 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         ClipCase{"inverted source rect", 0, 0, RECT{3, 3, 1, 1}, kNothing, 0, 0},
         ClipCase{"far left and up", INT_MIN, INT_MIN, std::nullopt, kNothing, 0, 0},
         ClipCase{"far right and down", INT_MAX, INT_MAX, std::nullopt, kNothing, 0, 0},
-        ClipCase{"huge source rect", -5, -5, RECT{INT_MIN, INT_MIN, INT_MAX, INT_MAX},
-                 kNothing, 0, 0},
+        ClipCase{"huge source rect", -5, -5, RECT{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, kNothing, 0,
+                 0},
         ClipCase{"just past the right edge", kSize, 0, std::nullopt, kNothing, 0, 0}),
     [](const testing::TestParamInfo<ClipCase>& info) {
       std::string name = info.param.name;
@@ -106,8 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
     EveryEdge, StretchedClipping,
     testing::Values(StretchCase{"larger_than_surface", {-5, -5, 20, 20}, std::nullopt},
                     StretchCase{"extremes", {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, std::nullopt},
-                    StretchCase{"extreme_source", {0, 0, 8, 8}, RECT{INT_MIN, INT_MIN, INT_MAX,
-                                                                     INT_MAX}},
+                    StretchCase{
+                        "extreme_source", {0, 0, 8, 8}, RECT{INT_MIN, INT_MIN, INT_MAX, INT_MAX}},
                     StretchCase{"inverted", {6, 6, 2, 2}, std::nullopt},
                     StretchCase{"one_pixel_past_corner", {8, 8, 9, 9}, std::nullopt}),
     [](const testing::TestParamInfo<StretchCase>& info) { return std::string(info.param.name); });

@@ -108,8 +108,8 @@ TEST(Input, KeyListHasTheEightCodesInOrder) {
   EXPECT_EQ(GD_OK, input.GetKeyList(&list));
   EXPECT_EQ(GD_OK, input.CloseInput());
   const DWORD expected[8] = {0x26, 0x28, 0x25, 0x27, 0xC1, 0xC2, 0xC3, 0xC4};
-  const DWORD actual[8] = {list.vkUp, list.vkDown,  list.vkLeft, list.vkRight,
-                           list.vkA,  list.vkB,     list.vkC,    list.vkStart};
+  const DWORD actual[8] = {list.vkUp, list.vkDown, list.vkLeft, list.vkRight,
+                           list.vkA,  list.vkB,    list.vkC,    list.vkStart};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(expected[i], actual[i]) << i;
   EXPECT_EQ(kMenuKey, list.vkB);
   EXPECT_EQ(GDERR_INVALIDPARAMS, input.GetKeyList(nullptr));

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
-#include <zlib.h>
-
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -26,8 +25,13 @@ constexpr std::uint16_t kMagenta = ToRgb565(255, 0, 255);
 
 std::vector<std::uint8_t> RgbaPng() {
   // Opaque red, fully transparent blue, half-transparent green, nearly opaque white.
-  return MakePng({4, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8,
-                  {255, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 127, 255, 255, 255, 200}, {}, {}});
+  return MakePng({4,
+                  1,
+                  PNG_COLOR_TYPE_RGB_ALPHA,
+                  8,
+                  {255, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 127, 255, 255, 255, 200},
+                  {},
+                  {}});
 }
 
 TEST(PngLoading, RgbaBecomesRgb565WithTransparencyAsTheKey) {
@@ -49,15 +53,23 @@ TEST(PngLoading, PaletteGreyAndSixteenBitInputsAreConverted) {
   };
   const Case cases[] = {
       {"4-bit palette with tRNS",
-       {3, 1, PNG_COLOR_TYPE_PALETTE, 4, {0x10, 0x20}, {0, 0, 0, 0, 255, 0, 255, 255, 255},
+       {3,
+        1,
+        PNG_COLOR_TYPE_PALETTE,
+        4,
+        {0x10, 0x20},
+        {0, 0, 0, 0, 255, 0, 255, 255, 255},
         {255, 255, 0}},
        {ToRgb565(0, 255, 0), 0x0000, kMagenta}},
       {"1-bit grey", {3, 1, PNG_COLOR_TYPE_GRAY, 1, {0xA0}, {}, {}}, {0xFFFF, 0x0000, 0xFFFF}},
-      {"16-bit grey", {2, 1, PNG_COLOR_TYPE_GRAY, 16, {0xFF, 0xFF, 0x80, 0x00}, {}, {}},
+      {"16-bit grey",
+       {2, 1, PNG_COLOR_TYPE_GRAY, 16, {0xFF, 0xFF, 0x80, 0x00}, {}, {}},
        {0xFFFF, ToRgb565(128, 128, 128)}},
-      {"16-bit RGB", {1, 1, PNG_COLOR_TYPE_RGB, 16, {0x12, 0x34, 0xFF, 0xFF, 0x00, 0x01}, {}, {}},
+      {"16-bit RGB",
+       {1, 1, PNG_COLOR_TYPE_RGB, 16, {0x12, 0x34, 0xFF, 0xFF, 0x00, 0x01}, {}, {}},
        {ToRgb565(0x12, 0xFF, 0x00)}},
-      {"grey with alpha", {2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {64, 255, 64, 0}, {}, {}},
+      {"grey with alpha",
+       {2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {64, 255, 64, 0}, {}, {}},
        {ToRgb565(64, 64, 64), kMagenta}},
   };
   for (const Case& c : cases) {
@@ -87,8 +99,8 @@ TEST(PngLoading, BrokenInputLeavesAnEmptySurfaceThatDrawsNothing) {
   std::vector<std::uint8_t> corrupted = good;
   corrupted[good.size() / 2 + 8] ^= 0x5A;  // inside the image data: its checksum fails
   std::vector<std::uint8_t> notPng = {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0};
-  const std::vector<std::uint8_t> inputs[] = {truncated, corrupted, notPng, {},
-                                              WithClaimedSize(good, 1u << 20)};
+  const std::vector<std::uint8_t> inputs[] = {
+      truncated, corrupted, notPng, {}, WithClaimedSize(good, 1u << 20)};
   for (const auto& input : inputs) {
     CGapiSurface surface;
     ASSERT_EQ(GD_OK, LoadPngIntoSurface(surface, good));

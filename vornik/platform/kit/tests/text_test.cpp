@@ -50,9 +50,9 @@ TEST(Text, WidthIsTheSumOfTheAdvances) {
 TEST(Text, MeasuringDrawsNothingAndNeedsSomewhereToWrite) {
   GuardedSurface target(40, 12, kGround);
   DWORD width = 0;
-  EXPECT_EQ(GD_OK, target.surface().DrawTextW(0, 0, u"Hello", 0xFFFFFF,
-                                              GDDRAWTEXT_CALCWIDTH | GDDRAWTEXT_LEFT, nullptr,
-                                              &width));
+  EXPECT_EQ(GD_OK,
+            target.surface().DrawTextW(0, 0, u"Hello", 0xFFFFFF,
+                                       GDDRAWTEXT_CALCWIDTH | GDDRAWTEXT_LEFT, nullptr, &width));
   EXPECT_EQ(0, target.CountNot(kGround));
   EXPECT_EQ(GDERR_INVALIDPARAMS,
             target.surface().DrawTextW(0, 0, u"Hi", 0, GDDRAWTEXT_CALCWIDTH, nullptr, nullptr));
@@ -65,8 +65,8 @@ TEST(Text, DrawingPaintsInTheColourOnlyInsideTheMeasuredBox) {
   const LONG x = 3, y = 2;
   const int width = static_cast<int>(Measure(text));
   GuardedSurface target(width + 8, kGlyphHeight + 6, kGround);
-  EXPECT_EQ(GD_OK, target.surface().DrawTextW(x, y, text, 0xFFFFFF, GDDRAWTEXT_LEFT, nullptr,
-                                              nullptr));
+  EXPECT_EQ(GD_OK,
+            target.surface().DrawTextW(x, y, text, 0xFFFFFF, GDDRAWTEXT_LEFT, nullptr, nullptr));
   int inked = 0;
   bool descends = false;
   for (int py = 0; py < kGlyphHeight + 6; ++py) {
