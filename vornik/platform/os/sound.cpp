@@ -134,26 +134,25 @@ BOOL PlaySoundW(const char16_t* sound, HINSTANCE module, DWORD flags) {
   if (!wave) return FALSE;
 
   Output& output = TheOutput();
-  SDL_AudioSpec spec;
-  {
-    std::lock_guard guard(output.lock);
-    if (!EnsureOpen(output)) return FALSE;
-    spec = output.spec;
-  }
-  auto samples = Convert(*wave, spec);
-  if (!samples) return FALSE;
-
   SDL_AudioDeviceID device;
+  SDL_AudioSpec spec;
+  std::vector<Uint8> samples;
   {
+    // SDL's converters are chosen lazily and without a lock of their own, so conversion is
+    // serialised too.
     std::lock_guard guard(output.lock);
     if (!EnsureOpen(output)) return FALSE;
     device = output.device;
+    spec = output.spec;
     if ((flags & SND_NOSTOP) != 0 && SDL_GetQueuedAudioSize(device) > 0) return FALSE;
+    auto converted = Convert(*wave, spec);
+    if (!converted) return FALSE;
+    samples = std::move(*converted);
     SDL_ClearQueuedAudio(device);
-    if (SDL_QueueAudio(device, samples->data(), static_cast<Uint32>(samples->size())) != 0) {
+    if (SDL_QueueAudio(device, samples.data(), static_cast<Uint32>(samples.size())) != 0) {
       return FALSE;
     }
   }
-  if ((flags & SND_ASYNC) == 0) WaitUntilPlayed(device, *samples, spec);
+  if ((flags & SND_ASYNC) == 0) WaitUntilPlayed(device, samples, spec);
   return TRUE;
 }

@@ -53,6 +53,10 @@ struct MarkerCase {
   std::int32_t expected;
 };
 
+void PrintTo(const MarkerCase& c, std::ostream* os) {
+  *os << c.label;
+}
+
 class SettingsMarkers : public ::testing::TestWithParam<MarkerCase> {};
 
 TEST_P(SettingsMarkers, ReadersCompareTheStoredValue) {
@@ -159,6 +163,10 @@ struct DamagedFile {
   const char* label;
   std::optional<std::string> text;  // nullopt: no file at all
 };
+
+void PrintTo(const DamagedFile& c, std::ostream* os) {
+  *os << c.label;
+}
 
 class SettingsDamagedFile : public SettingsTableTest,
                             public ::testing::WithParamInterface<DamagedFile> {};

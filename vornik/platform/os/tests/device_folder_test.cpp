@@ -14,6 +14,10 @@ struct FolderCase {
   const char* expected;
 };
 
+void PrintTo(const FolderCase& c, std::ostream* os) {
+  *os << c.label;
+}
+
 class DeviceFolderTest : public ::testing::TestWithParam<FolderCase> {};
 
 TEST_P(DeviceFolderTest, FollowsTheEnvironment) {

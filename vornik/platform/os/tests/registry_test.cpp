@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include "platform/os/tests/device_dir_fixture.h"
@@ -190,8 +191,9 @@ TEST_F(RegistryTest, ThreadsWritingAtOnceAllLand) {
     threads.emplace_back([this, t] {
       for (int v = 0; v < kValues; ++v) {
         HKEY key = Create();
-        std::string narrow = "t" + std::to_string(t) + "v" + std::to_string(v);
-        std::u16string name(narrow.begin(), narrow.end());
+        char narrow[32];
+        std::snprintf(narrow, sizeof narrow, "t%dv%d", t, v);
+        std::u16string name(narrow, narrow + std::strlen(narrow));
         SetDword(key, name.c_str(), static_cast<DWORD>(v));
         EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
       }

@@ -50,6 +50,10 @@ struct RoundTripCase {
   const char* form;  // how the value's data starts in the file
 };
 
+void PrintTo(const RoundTripCase& c, std::ostream* os) {
+  *os << c.label;
+}
+
 class RegistryRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(RegistryRoundTrip, KeepsTypeAndBytes) {
@@ -140,6 +144,10 @@ struct DamageCase {
   std::string text;
   std::size_t valuesKept;  // of the values "a"=dword:1 and "b"=dword:2 around the damage
 };
+
+void PrintTo(const DamageCase& c, std::ostream* os) {
+  *os << c.label;
+}
 
 class RegistryDamage : public ::testing::TestWithParam<DamageCase> {};
 

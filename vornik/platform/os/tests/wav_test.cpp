@@ -45,6 +45,10 @@ struct BrokenCase {
   std::function<void(std::vector<std::uint8_t>&)> damage;
 };
 
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+  *os << c.label;
+}
+
 class BrokenWave : public ::testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenWave, IsRejected) {
