@@ -32,7 +32,9 @@ QString JoinPath(const QString& folder, const QString& name) {
   return folder + u'/' + name;
 }
 
-QString GetTempDir() { return JoinPath(QDir::tempPath(), QString()); }
+QString GetTempDir() {
+  return JoinPath(QDir::tempPath(), QString());
+}
 
 int RunProcessAndWait(const QString& program, const QStringList& arguments,
                       const BusyCursorHandler& busyCursor) {

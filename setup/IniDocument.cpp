@@ -15,7 +15,9 @@ QStringView TrimPadding(QStringView text) {
   return text.sliced(begin, end - begin);
 }
 
-QString Folded(QStringView text) { return text.toString().toCaseFolded(); }
+QString Folded(QStringView text) {
+  return text.toString().toCaseFolded();
+}
 
 }  // namespace
 
@@ -24,7 +26,7 @@ IniDocument IniDocument::Parse(QStringView text) {
   if (zero >= 0) text = text.first(zero);
 
   IniDocument document;
-  Section* current = nullptr;
+  std::optional<std::size_t> current;
   qsizetype pos = 0;
   while (pos < text.size()) {
     qsizetype end = pos;
@@ -37,29 +39,29 @@ IniDocument IniDocument::Parse(QStringView text) {
     if (line.isEmpty() || line.front() == u';') continue;
     if (line.size() >= 2 && line.front() == u'[' && line.back() == u']') {
       document.OpenSection(TrimPadding(line.sliced(1, line.size() - 2)));
-      current = &document.sections_.back();
+      current = document.sections_.size() - 1;
       continue;
     }
-    if (current == nullptr) continue;
+    if (!current) continue;
     const qsizetype equals = line.indexOf(u'=');
     if (equals < 0) continue;
-    current->values.insert(Folded(TrimPadding(line.first(equals))),
-                           TrimPadding(line.sliced(equals + 1)).toString());
+    document.values_.insert(ValueKey{*current, Folded(TrimPadding(line.first(equals)))},
+                            TrimPadding(line.sliced(equals + 1)).toString());
   }
   return document;
 }
 
 // A repeated section replaces the earlier one completely, so only its last occurrence is read.
-// The earlier one stays behind as an empty, dead entry: erasing it would make parsing quadratic.
+// The earlier one stays behind as a dead entry that no lookup reaches: erasing it and its values
+// would make parsing quadratic.
 void IniDocument::OpenSection(QStringView name) {
   const QString folded = Folded(name);
   if (const auto found = sectionIndex_.constFind(folded); found != sectionIndex_.cend()) {
     Section& replaced = sections_[*found];
     replaced.live = false;
     replaced.name.clear();
-    replaced.values = {};
   }
-  sections_.push_back(Section{name.toString(), {}, true});
+  sections_.push_back(Section{name.toString(), true});
   sectionIndex_.insert(folded, sections_.size() - 1);
 }
 
@@ -72,9 +74,8 @@ IniDocument IniDocument::LoadPlainFile(const QString& path) {
 std::optional<QString> IniDocument::Value(QStringView section, QStringView key) const {
   const auto found = sectionIndex_.constFind(Folded(section));
   if (found == sectionIndex_.cend()) return std::nullopt;
-  const auto& values = sections_[*found].values;
-  const auto value = values.constFind(Folded(key));
-  if (value == values.cend()) return std::nullopt;
+  const auto value = values_.constFind(ValueKey{*found, Folded(key)});
+  if (value == values_.cend()) return std::nullopt;
   return *value;
 }
 

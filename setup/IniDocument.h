@@ -24,13 +24,22 @@ class IniDocument {
 
  private:
   struct Section {
-    QString name;
-    QHash<QString, QString> values;  // keyed by the folded key
+    QString name;  // empty once a later section of the same name replaced it
     bool live;
   };
+  struct ValueKey {
+    std::size_t section;
+    QString foldedKey;
+    bool operator==(const ValueKey&) const = default;
+  };
+  friend std::size_t qHash(const ValueKey& key, std::size_t seed) {
+    return qHashMulti(seed, key.section, key.foldedKey);
+  }
 
   void OpenSection(QStringView name);
 
   std::vector<Section> sections_;
   QHash<QString, std::size_t> sectionIndex_;  // folded name -> index in sections_
+  // One table for all sections keeps small sections cheap.
+  QHash<ValueKey, QString> values_;
 };

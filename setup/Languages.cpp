@@ -7,16 +7,16 @@
 #include "SetupError.h"
 
 const std::array<LanguageRow, 41> LanguageTable = {{
-    {u"English", 9},     {u"Spanish", 10},    {u"German", 7},       {u"French", 12},
-    {u"Afrikaans", 54},  {u"Albanian", 28},   {u"Arabic", 1},       {u"Basque", 45},
-    {u"Bulgarian", 2},   {u"Byelorussian", 35}, {u"Japanese", 17},  {u"Catalan", 3},
-    {u"Chinese", 4},     {u"Croatian", 26},   {u"Czech", 5},        {u"Danish", 6},
-    {u"Dutch", 19},      {u"Estonian", 37},   {u"Finnish", 11},     {u"Greek", 8},
-    {u"Hebrew", 13},     {u"Hungarian", 14},  {u"Icelandic", 15},   {u"Indonesian", 33},
-    {u"Italian", 16},    {u"Korean", 18},     {u"Latvian", 38},     {u"Lithuanian", 39},
-    {u"Neutral", 0},     {u"Norwegian", 20},  {u"Polish", 21},      {u"Portuguese", 22},
-    {u"Romanian", 24},   {u"Russian", 25},    {u"Slovak", 27},      {u"Slovenian", 36},
-    {u"Sorbian", 46},    {u"Swedish", 29},    {u"Thai", 30},        {u"Turkish", 31},
+    {u"English", 9},    {u"Spanish", 10},      {u"German", 7},     {u"French", 12},
+    {u"Afrikaans", 54}, {u"Albanian", 28},     {u"Arabic", 1},     {u"Basque", 45},
+    {u"Bulgarian", 2},  {u"Byelorussian", 35}, {u"Japanese", 17},  {u"Catalan", 3},
+    {u"Chinese", 4},    {u"Croatian", 26},     {u"Czech", 5},      {u"Danish", 6},
+    {u"Dutch", 19},     {u"Estonian", 37},     {u"Finnish", 11},   {u"Greek", 8},
+    {u"Hebrew", 13},    {u"Hungarian", 14},    {u"Icelandic", 15}, {u"Indonesian", 33},
+    {u"Italian", 16},   {u"Korean", 18},       {u"Latvian", 38},   {u"Lithuanian", 39},
+    {u"Neutral", 0},    {u"Norwegian", 20},    {u"Polish", 21},    {u"Portuguese", 22},
+    {u"Romanian", 24},  {u"Russian", 25},      {u"Slovak", 27},    {u"Slovenian", 36},
+    {u"Sorbian", 46},   {u"Swedish", 29},      {u"Thai", 30},      {u"Turkish", 31},
     {u"Ukranian", 34},
 }};
 

@@ -29,7 +29,8 @@ TEncodedStream::TEncodedStream(const QString& fileName, QIODevice::OpenMode mode
   if (file_.open(mode)) return;
   const QString native = QDir::toNativeSeparators(fileName);
   if (mode & QIODevice::WriteOnly) {
-    throw ESetupError(QStringLiteral("Cannot create file \"%1\". %2").arg(native, file_.errorString()));
+    throw ESetupError(
+        QStringLiteral("Cannot create file \"%1\". %2").arg(native, file_.errorString()));
   }
   throw ESetupError(QStringLiteral("Cannot open file \"%1\". %2").arg(native, file_.errorString()));
 }
@@ -92,11 +93,15 @@ bool TScrambeledMemIniFile::ReadBool(QStringView section, QStringView key,
   return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-void TScrambeledMemIniFile::ReadSections(QStringList& list) const { list = ini_.SectionNames(); }
+void TScrambeledMemIniFile::ReadSections(QStringList& list) const {
+  list = ini_.SectionNames();
+}
 
 namespace {
 
-char16_t AsciiUpper(char16_t c) { return (c >= u'a' && c <= u'z') ? c - (u'a' - u'A') : c; }
+char16_t AsciiUpper(char16_t c) {
+  return (c >= u'a' && c <= u'z') ? c - (u'a' - u'A') : c;
+}
 
 // The placeholder is upper-case ASCII; only ASCII letters match without regard to case.
 qsizetype FindPlaceholder(const QString& text, QStringView placeholder, qsizetype from) {

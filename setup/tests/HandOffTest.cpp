@@ -70,7 +70,9 @@ TEST_F(RunProcessTest, ReturnsExitCodeWithCursorOnThenBack) {
 TEST_F(RunProcessTest, ArgumentsWithBlanksAndQuotesArriveIntact) {
   const QString out = dir_.filePath("args");
   const QStringList args{"two words", "a \"quoted\" 'text'", "$(touch pwned); *", ""};
-  EXPECT_EQ(RunProcessAndWait("/bin/sh", QStringList{"-c", "printf '%s|' \"$@\" > \"$0\"", out} + args), 0);
+  EXPECT_EQ(
+      RunProcessAndWait("/bin/sh", QStringList{"-c", "printf '%s|' \"$@\" > \"$0\"", out} + args),
+      0);
   EXPECT_EQ(ReadAll(out), "two words|a \"quoted\" 'text'|$(touch pwned); *||");
   EXPECT_FALSE(QFile::exists(dir_.filePath("pwned")));
 }
@@ -79,8 +81,9 @@ TEST_F(RunProcessTest, HandOffPassesPathsWithBlanksToTheManager) {
   ASSERT_TRUE(QDir(dir_.path()).mkpath("App Manager \"x\""));
   ASSERT_TRUE(QDir(dir_.path()).mkpath("My Setup"));
   const QString received = dir_.filePath("received");
-  const QString manager = WriteScript(dir_.filePath("App Manager \"x\"/CEAPPMGR"),
-                                      "printf '%s|%s' \"$#\" \"$1\" > '" + received.toUtf8() + "'\n");
+  const QString manager =
+      WriteScript(dir_.filePath("App Manager \"x\"/CEAPPMGR"),
+                  "printf '%s|%s' \"$#\" \"$1\" > '" + received.toUtf8() + "'\n");
   EXPECT_EQ(RunAppManagerAndWait(manager, dir_.filePath("My Setup/"), "Vornik.ini"), 0);
   EXPECT_EQ(ReadAll(received), "1|" + dir_.filePath("My Setup/Vornik.ini").toUtf8());
 }
@@ -105,10 +108,11 @@ TEST_F(RunProcessTest, NonExecutableFileRaises) {
 }
 
 TEST_F(RunProcessTest, ChildWritingMegabytesToBothStreamsDoesNotBlock) {
-  EXPECT_EQ(RunProcessAndWait("/bin/sh", {"-c",
-                                          "head -c 8000000 /dev/zero; head -c 8000000 /dev/zero >&2;"
-                                          " exit 3"}),
-            3);
+  EXPECT_EQ(
+      RunProcessAndWait("/bin/sh", {"-c",
+                                    "head -c 8000000 /dev/zero; head -c 8000000 /dev/zero >&2;"
+                                    " exit 3"}),
+      3);
 }
 
 TEST_F(RunProcessTest, ChildReadingItsInputSeesEndOfFile) {

@@ -114,9 +114,11 @@ TEST(LanguageItemTest, DisplayNameAndAssign) {
 
 TEST(LanguageTextTest, MissingKeysShowTheirFallbacks) {
   auto setupData = TScrambeledMemIniFile::FromPlainText(
-      "[German]\n4.BackBtn=Zur\xC3\xBC" "ck\n1.String1=Willkommen bei %APPNAME%\n2.EULA=\n");
+      "[German]\n4.BackBtn=Zur\xC3\xBC"
+      "ck\n1.String1=Willkommen bei %APPNAME%\n2.EULA=\n");
   setupData.SetAppName("Vornik");
-  EXPECT_EQ(LanguageText(setupData, 7, u"4.BackBtn"), QString::fromUtf8("Zur\xC3\xBC" "ck"));
+  EXPECT_EQ(LanguageText(setupData, 7, u"4.BackBtn"), QString::fromUtf8("Zur\xC3\xBC"
+                                                                        "ck"));
   EXPECT_EQ(LanguageText(setupData, 7, u"1.String1"), "Willkommen bei Vornik");
   EXPECT_EQ(LanguageText(setupData, 7, u"4.NextBtn"), "Next");
   EXPECT_EQ(LanguageText(setupData, 7, u"0.ConfirmQuit"), "Are you sure you want to exit setup?");

@@ -25,19 +25,19 @@ TEST_P(ExpandMacrosTest, ReplacesPlaceholders) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExpandMacrosTest,
-    testing::Values(
-        MacroCase{"AnyCaseTwice", u"Pad", u"", u"%APPNAME% and %appname%", u"Pad and Pad"},
-        MacroCase{"MixedCase", u"Pad", u"", u"[%AppName%]", u"[Pad]"},
-        MacroCase{"EmptyNameLeavesPlaceholder", u"", u"Co", u"%APPNAME% by %COMPANYNAME%",
-                  u"%APPNAME% by Co"},
-        MacroCase{"InsertedTextNotExpandedAgain", u"x%APPNAME%", u"", u"%APPNAME%!",
-                  u"x%APPNAME%!"},
-        MacroCase{"CompanyInsideAppName", u"Pad by %COMPANYNAME%", u"Co", u"%APPNAME%",
-                  u"Pad by Co"},
-        MacroCase{"AppNameInsideCompanyNotExpanded", u"Pad", u"%APPNAME% Inc", u"%COMPANYNAME%",
-                  u"%APPNAME% Inc"},
-        MacroCase{"OnlyAsciiLettersFold", u"Pad", u"", u"%APPNAMÉ%", u"%APPNAMÉ%"},
-        MacroCase{"OverlappingPercent", u"Pad", u"", u"%%APPNAME%%", u"%Pad%"}),
+    testing::Values(MacroCase{"AnyCaseTwice", u"Pad", u"", u"%APPNAME% and %appname%",
+                              u"Pad and Pad"},
+                    MacroCase{"MixedCase", u"Pad", u"", u"[%AppName%]", u"[Pad]"},
+                    MacroCase{"EmptyNameLeavesPlaceholder", u"", u"Co",
+                              u"%APPNAME% by %COMPANYNAME%", u"%APPNAME% by Co"},
+                    MacroCase{"InsertedTextNotExpandedAgain", u"x%APPNAME%", u"", u"%APPNAME%!",
+                              u"x%APPNAME%!"},
+                    MacroCase{"CompanyInsideAppName", u"Pad by %COMPANYNAME%", u"Co", u"%APPNAME%",
+                              u"Pad by Co"},
+                    MacroCase{"AppNameInsideCompanyNotExpanded", u"Pad", u"%APPNAME% Inc",
+                              u"%COMPANYNAME%", u"%APPNAME% Inc"},
+                    MacroCase{"OnlyAsciiLettersFold", u"Pad", u"", u"%APPNAMÉ%", u"%APPNAMÉ%"},
+                    MacroCase{"OverlappingPercent", u"Pad", u"", u"%%APPNAME%%", u"%Pad%"}),
     [](const testing::TestParamInfo<MacroCase>& info) { return info.param.name; });
 
 TEST(ReadStringTest, ExpandsValuesAndDefaults) {

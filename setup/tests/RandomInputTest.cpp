@@ -27,15 +27,24 @@ void ReadEverything(QByteArrayView plain) {
 }
 
 QByteArray Mutate(QByteArray text, std::mt19937& random) {
-  static constexpr char kAlphabet[] = "[]=;%\r\n\t \0\x80\xC3\xFF" "APPNAMEx0$9";
+  static constexpr char kAlphabet[] =
+      "[]=;%\r\n\t \0\x80\xC3\xFF"
+      "APPNAMEx0$9";
   std::uniform_int_distribution<int> edits(1, 8);
   for (int n = edits(random); n > 0; --n) {
     const auto pos = std::uniform_int_distribution<qsizetype>(0, text.size())(random);
-    const char c = kAlphabet[std::uniform_int_distribution<std::size_t>(0, sizeof kAlphabet - 2)(random)];
+    const char c =
+        kAlphabet[std::uniform_int_distribution<std::size_t>(0, sizeof kAlphabet - 2)(random)];
     switch (random() % 3) {
-      case 0: text.insert(pos, c); break;
-      case 1: if (pos < text.size()) text.remove(pos, 1); break;
-      default: if (pos < text.size()) text[pos] = c; break;
+      case 0:
+        text.insert(pos, c);
+        break;
+      case 1:
+        if (pos < text.size()) text.remove(pos, 1);
+        break;
+      default:
+        if (pos < text.size()) text[pos] = c;
+        break;
     }
   }
   return text;

@@ -42,7 +42,8 @@ TEST_F(ScrambleFileTest, KeyRepeatsEvery241Bytes) {
 TEST_F(ScrambleFileTest, BytesWrapAround256) {
   const QByteArray plain(1, '\xFF');
   WriteScrambled(PathOf("data"), plain);
-  const auto expected = static_cast<char>((0xFF + static_cast<unsigned char>(kScrambleKey[0])) % 256);
+  const auto expected =
+      static_cast<char>((0xFF + static_cast<unsigned char>(kScrambleKey[0])) % 256);
   EXPECT_EQ(RawBytes(PathOf("data")), QByteArray(1, expected));
 }
 

@@ -19,8 +19,12 @@ TEST_P(DecodeSetupTextTest, PicksUtf8OnlyWhenValid) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DecodeSetupTextTest,
     testing::Values(DecodeCase{"plain", u"plain"},
-                    DecodeCase{"Gr\xC3\xBC\xC3\x9F" "e", u"Gr\u00FC\u00DFe"},
-                    DecodeCase{"Gr\xFC\xDF" "e", u"Gr\u00FC\u00DFe"},
+                    DecodeCase{"Gr\xC3\xBC\xC3\x9F"
+                               "e",
+                               u"Gr\u00FC\u00DFe"},
+                    DecodeCase{"Gr\xFC\xDF"
+                               "e",
+                               u"Gr\u00FC\u00DFe"},
                     // A valid UTF-8 text with one stray 1252 byte is 1252 throughout.
                     DecodeCase{"\xC3\xBC \x80", u"\u00C3\u00BC \u20AC"},
                     DecodeCase{"\x93quoted\x94 \x9F", u"\u201Cquoted\u201D \u0178"},

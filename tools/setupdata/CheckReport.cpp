@@ -7,9 +7,13 @@
 
 namespace {
 
-std::ostream& operator<<(std::ostream& out, const QString& text) { return out << text.toStdString(); }
+std::ostream& operator<<(std::ostream& out, const QString& text) {
+  return out << text.toStdString();
+}
 
-QString Quoted(const QString& text) { return u'"' + text + u'"'; }
+QString Quoted(const QString& text) {
+  return u'"' + text + u'"';
+}
 
 QString Joined(const QStringList& items) {
   return items.isEmpty() ? QStringLiteral("(none)") : items.join(QStringLiteral(", "));
@@ -20,16 +24,17 @@ QStringView View(std::u16string_view text) {
 }
 
 // Reports the default language as start-up chooses it; false when start-up would fail there.
-bool ReportDefaultLanguage(const TScrambeledMemIniFile& setupData,
-                           const TLanguageManager& manager, std::ostream& out) {
+bool ReportDefaultLanguage(const TScrambeledMemIniFile& setupData, const TLanguageManager& manager,
+                           std::ostream& out) {
   const QString defaultName = setupData.ReadString(u"General", u"Def_Lang", "Neutral");
   out << "Default language: " << Quoted(defaultName);
   try {
     const std::int32_t id = LanguageNameToId(defaultName);
     const bool present = manager.Languages().FindLanguage(id) != nullptr;
     out << " = " << LanguageIdToName(id) << " (" << id << "), "
-        << (present ? "among the languages" : "NOT among the languages: the setup stops with "
-                                              "\"Language not in the list!\"")
+        << (present ? "among the languages"
+                    : "NOT among the languages: the setup stops with "
+                      "\"Language not in the list!\"")
         << '\n';
     return present;
   } catch (const ESetupError& error) {
@@ -48,7 +53,8 @@ void ReportMissingTexts(const TScrambeledMemIniFile& setupData, const TLanguageM
     for (const auto& key : TextKeys) {
       const QString sentinel = QStringLiteral("\x01missing");
       if (setupData.ReadString(section, View(key.key), sentinel) == sentinel) {
-        missing.push_back(View(key.key).toString() + " -> " + Quoted(View(key.fallback).toString()));
+        missing.push_back(View(key.key).toString() + " -> " +
+                          Quoted(View(key.fallback).toString()));
       }
     }
     out << "  " << section << ": " << (missing.isEmpty() ? QStringLiteral("none") : QString())
@@ -73,7 +79,8 @@ bool WriteCheckReport(TScrambeledMemIniFile setupData, std::ostream& out) {
   out << "Pages:";
   for (int page = 0; page < 3; ++page) {
     const QString key = QStringLiteral("Use%1").arg(page + 1);
-    out << ' ' << pageNames[page] << (setupData.ReadInteger(u"General", key, 0) != 0 ? " on" : " off")
+    out << ' ' << pageNames[page]
+        << (setupData.ReadInteger(u"General", key, 0) != 0 ? " on" : " off")
         << (page < 2 ? "," : "\n");
   }
 

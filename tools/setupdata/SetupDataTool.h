@@ -8,5 +8,6 @@ int RunSetupDataTool(const QStringList& arguments, std::ostream& out, std::ostre
 
 // Exit codes.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailure = 1;  // a file could not be read or written, or check found a fault
+inline constexpr int kExitFailure =
+    1;  // a file could not be read or written, or check found a fault
 inline constexpr int kExitUsage = 2;

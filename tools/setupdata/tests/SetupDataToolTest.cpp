@@ -46,16 +46,18 @@ TEST_F(SetupDataToolTest, EncodeThenDecodeGivesTheSameBytes) {
 }
 
 TEST_F(SetupDataToolTest, CheckReportsTheDemoData) {
-  ASSERT_EQ(RunTool({"encode", JoinPath(kDeliveryDir, "SetupData.ini"), PathOf("Setup.dat")}).exitCode,
-            kExitOk);
+  ASSERT_EQ(
+      RunTool({"encode", JoinPath(kDeliveryDir, "SetupData.ini"), PathOf("Setup.dat")}).exitCode,
+      kExitOk);
   const ToolRun run = RunTool({"check", PathOf("Setup.dat")});
   EXPECT_EQ(run.exitCode, kExitOk) << run.out;
-  for (const char* line : {"Application name: \"Vornik\"\n", "Company name: \"Orvelle Installer\"\n",
-                           "Default language: \"English\" = English (9), among the languages\n",
-                           "Pages: welcome on, licence on, finish on\n",
-                           "Languages: English, German, French, Neutral\n",
-                           "Sections that are not languages: General\n", "  English: none\n",
-                           "  German: none\n", "  French: none\n", "  Neutral: none\n"}) {
+  for (const char* line :
+       {"Application name: \"Vornik\"\n", "Company name: \"Orvelle Installer\"\n",
+        "Default language: \"English\" = English (9), among the languages\n",
+        "Pages: welcome on, licence on, finish on\n",
+        "Languages: English, German, French, Neutral\n",
+        "Sections that are not languages: General\n", "  English: none\n", "  German: none\n",
+        "  French: none\n", "  Neutral: none\n"}) {
     EXPECT_NE(run.out.find(line), std::string::npos) << "missing: " << line << "in:\n" << run.out;
   }
 }
@@ -68,10 +70,10 @@ TEST_F(SetupDataToolTest, CheckNamesMissingTextsAndAnUnusableDefault) {
   ASSERT_EQ(RunTool({"encode", PathOf("plain.ini"), PathOf("Setup.dat")}).exitCode, kExitOk);
   const ToolRun run = RunTool({"check", PathOf("Setup.dat")});
   EXPECT_EQ(run.exitCode, kExitFailure);
-  for (const char* line : {"= German (7), NOT among the languages",
-                           "Pages: welcome off, licence on, finish off\n", "Languages: English\n",
-                           "Sections that are not languages: General, Extra\n",
-                           "    4.BackBtn -> \"Back\"\n", "    1.String1 -> \"\"\n"}) {
+  for (const char* line :
+       {"= German (7), NOT among the languages", "Pages: welcome off, licence on, finish off\n",
+        "Languages: English\n", "Sections that are not languages: General, Extra\n",
+        "    4.BackBtn -> \"Back\"\n", "    1.String1 -> \"\"\n"}) {
     EXPECT_NE(run.out.find(line), std::string::npos) << "missing: " << line << "in:\n" << run.out;
   }
   EXPECT_EQ(run.out.find("4.NextBtn"), std::string::npos) << run.out;
@@ -106,8 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCommand{"MissingInputToDecode", {"decode", "@/none", "@/out"}, kExitFailure},
                     BadCommand{"MissingInputToCheck", {"check", "@/none"}, kExitFailure},
                     BadCommand{"UnreadableInput", {"encode", "@", "@/out"}, kExitFailure},
-                    BadCommand{"UnwritableOutput", {"encode", DELIVERY_SOURCE_DIR "/OV.INI",
-                                                    "@/no/such/folder/out"},
+                    BadCommand{"UnwritableOutput",
+                               {"encode", DELIVERY_SOURCE_DIR "/OV.INI", "@/no/such/folder/out"},
                                kExitFailure}),
     [](const testing::TestParamInfo<BadCommand>& info) { return info.param.name; });
 
