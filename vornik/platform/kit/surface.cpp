@@ -15,6 +15,7 @@ HRESULT CGapiSurface::CreateSurface(DWORD flags, DWORD width, DWORD height) {
       width > kMaxSurfaceSide || height > kMaxSurfaceSide) {
     return GDERR_INVALIDPARAMS;
   }
+  keyed_ = false;
   // Value-initialised: a new surface is black.
   SurfacePixels::Attach(*this,
                         std::make_shared<std::uint16_t[]>(static_cast<std::size_t>(width) * height),

@@ -22,6 +22,7 @@ HRESULT LoadPngIntoSurface(CGapiSurface& surface, std::span<const std::uint8_t> 
 
 HRESULT CGapiSurface::CreateSurface(HINSTANCE instance, DWORD id, const char16_t* type) {
   SurfacePixels::Detach(*this);
+  keyed_ = false;
   if (type == nullptr) return GDERR_INVALIDPARAMS;
   std::span<const std::uint8_t> bytes = FindResourceBytes(instance, id, type);
   if (bytes.empty()) return GDERR_BITMAPNOTFOUND;

@@ -26,6 +26,13 @@ HRESULT CGapiTimer::WaitForNextFrame() {
     framesSinceStart_ = 0;
     return GDWARN_FRAMELATE;
   }
+  if (remaining > static_cast<std::int32_t>(1000 / framesPerSecond_ + 1)) {
+    // Only a clock that jumped back (a replaced one) gets here: pace on from now rather than
+    // sleep for the length of the jump.
+    startTick_ = now;
+    next = 1;
+    remaining = static_cast<std::int32_t>(1000 / framesPerSecond_);
+  }
   if (remaining > 0) Sleep(static_cast<DWORD>(remaining));
   framesSinceStart_ = next;
   return GD_OK;

@@ -154,4 +154,17 @@ TEST(Surface, BlankSurfaceIsBlackAndBadSizesLeaveItUnchanged) {
   EXPECT_EQ(3u, surface.GetWidth());
 }
 
+TEST(Surface, NewSurfaceHasNoKeyUntilOneIsSet) {
+  CGapiSurface sprite;
+  MakeSprite(sprite);
+  MakeSolid(sprite, 1, 1, kMagenta);
+  GuardedSurface target(1, 1, kWhite);
+  target.surface().BltFast(0, 0, &sprite, nullptr, GDBLTFAST_KEYSRC, nullptr);
+  EXPECT_EQ(kMagenta, target.At(0, 0));
+  sprite.SetColorKey(kKey);
+  target.surface().FillRect(nullptr, 0xFFFFFF, 0, nullptr);
+  target.surface().BltFast(0, 0, &sprite, nullptr, GDBLTFAST_KEYSRC, nullptr);
+  EXPECT_EQ(kWhite, target.At(0, 0));
+}
+
 }  // namespace

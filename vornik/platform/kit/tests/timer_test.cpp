@@ -62,6 +62,18 @@ TEST_F(Timer, FrameExactlyOnTimeIsNotLate) {
   EXPECT_TRUE(clock_.sleeps_.empty());
 }
 
+TEST_F(Timer, ClockThatJumpsBackCostsOneFrameNotTheJump) {
+  ASSERT_EQ(GD_OK, timer_.StartTimer(30));
+  ASSERT_EQ(GD_OK, timer_.WaitForNextFrame());
+  const DWORD jumpedTo = clock_.Ticks() - 5000;
+  VirtualClock earlier(jumpedTo);
+  os_testing::SetClock(&earlier);
+  EXPECT_EQ(GD_OK, timer_.WaitForNextFrame());
+  EXPECT_EQ(std::vector<DWORD>{33}, earlier.sleeps_);
+  EXPECT_EQ(GD_OK, timer_.WaitForNextFrame());
+  EXPECT_EQ(jumpedTo + 66, earlier.Ticks());
+}
+
 TEST_F(Timer, WaitingNeedsAStartedTimerWithAUsefulRate) {
   EXPECT_EQ(GDERR_NOTOPEN, timer_.WaitForNextFrame());
   EXPECT_EQ(GDERR_INVALIDPARAMS, timer_.StartTimer(0));
