@@ -76,7 +76,8 @@ void Canvas::PasteScaled(const Canvas& src, int x, int y, int scale) {
 void Canvas::PasteStretched(const Canvas& src, int x, int y, int w, int h) {
   for (int dy = 0; dy < h; ++dy)
     for (int dx = 0; dx < w; ++dx) {
-      const Rgba c = src.At(dx * src.width() / w, dy * src.height() / h);
+      // Sampled at pixel centres, as the graphics kit stretches.
+      const Rgba c = src.At((2 * dx + 1) * src.width() / (2 * w), (2 * dy + 1) * src.height() / (2 * h));
       if (c.a != 0) Set(x + dx, y + dy, c);
     }
 }

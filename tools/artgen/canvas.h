@@ -38,7 +38,8 @@ class Canvas {
   void Paste(const Canvas& src, int x, int y);
   // Like Paste, but every source pixel becomes a `scale` x `scale` block.
   void PasteScaled(const Canvas& src, int x, int y, int scale);
-  // Nearest-neighbour stretch of the whole source into the rectangle, keyed as Paste.
+  // Nearest-neighbour stretch of the whole source into the rectangle (sampling pixel centres, as
+  // the graphics kit does), keyed as Paste.
   void PasteStretched(const Canvas& src, int x, int y, int w, int h);
 
   const std::vector<Rgba>& pixels() const { return pixels_; }

@@ -14,14 +14,13 @@ using namespace palette;
 constexpr int kCell = 10;
 constexpr double kBandLow = 2.0, kBandHigh = 8.0;  // the band covers pixel rows 2..7
 
-// Colour across the band, t from 0 at one side to 1 at the other. The highlight runs along the
-// middle, so the shading does not depend on the direction a piece is turned.
+// Colour across the band, t from 0 at one side to 1 at the other. The profile is symmetric, with
+// the highlight along the middle, so a piece turned any way meets its neighbours pixel for pixel.
 Rgba BandColour(double t) {
-  if (t < 1.0 / 6 || t > 5.0 / 6) return kSnakeOutline;
-  const double centre = std::abs(t - 0.45);
-  if (centre < 0.12) return kSnakeLight;
-  if (centre < 0.3) return kSnake;
-  return kSnakeDark;
+  const double centre = std::abs(t - 0.5);
+  if (centre > 1.0 / 3) return kSnakeOutline;
+  if (centre < 1.0 / 6) return kSnakeLight;
+  return kSnake;
 }
 
 Canvas StraightHorizontal() {
@@ -57,8 +56,8 @@ Canvas HeadRight() {
           "oosssssoo.",
           "ssssWPsso.",
           "LLLLLsssoT",
-          "ssssssssoT",
-          "ddssWPsso.",
+          "LLLLLsssoT",
+          "ssssWPsso.",
           "oodddddoo.",
           "..ooooo...",
           "..........",

@@ -12,8 +12,8 @@ using namespace palette;
 
 // Rims two pixels wide of one colour each: light on the upper and left sides, dark on the lower
 // and right ones, around a plain blue body. The middle column is stretched to the panel's
-// height, so its top and bottom rims are a single row: stretched 1.5 to 2 times (the message
-// box, the difficulty choice) they come out as wide as the corners' rims.
+// height, so its top and bottom rims are a single row: stretched to the panels' heights of 150,
+// 200 and 320 they come out 1 to 3 rows high, never more than a row off the corners' rims.
 const Rgba kLightRim = Mix(kBlueHighlight, kBlueLight, 0.35);
 const Rgba kDarkRim = kBlueShadow;
 

@@ -1,0 +1,48 @@
+// The manifest lists exactly the resources the game loads, each with a file that exists.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <utility>
+
+#include "resource_files.h"
+
+namespace {
+
+using Key = std::pair<std::string, int>;
+
+std::set<Key> RequiredResources() {
+  std::set<Key> required;
+  for (int id : {104, 106, 108, 109, 110, 111, 112, 113, 140, 144, 153}) required.insert({"BIN", id});
+  for (int id : {114, 115, 130, 131, 132, 133, 134, 135, 136, 137, 142, 143, 146, 147, 148, 149,
+                 150, 157, 158, 167, 168, 169, 170, 171, 172, 173, 174})
+    required.insert({"BUTTONS", id});
+  for (int id = 116; id <= 129; ++id) required.insert({"SNAKE", id});
+  for (int id : {154, 155, 159}) required.insert({"WAVE", id});
+  for (int id = 160; id <= 164; ++id) required.insert({"THEMES", id});
+  required.insert({"ICON", 166});
+  return required;
+}
+
+TEST(Manifest, ListsEveryResourceOnceWithAnExistingFile) {
+  std::ifstream in(ResourcePath("manifest.txt"));
+  ASSERT_TRUE(in) << "no manifest";
+  const std::regex line_form(R"(^([A-Za-z0-9_]+)[ \t]+([0-9]+)[ \t]+(.+)$)");
+  std::set<Key> listed;
+  std::string line;
+  while (std::getline(in, line)) {
+    line = std::regex_replace(line, std::regex("#.*"), "");
+    line = std::regex_replace(line, std::regex(R"(^\s+|\s+$)"), "");
+    if (line.empty()) continue;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(line, m, line_form)) << line;
+    const Key key{m[1], std::stoi(m[2])};
+    EXPECT_TRUE(listed.insert(key).second) << "listed twice: " << line;
+    EXPECT_TRUE(std::filesystem::is_regular_file(ResourcePath(m[3]))) << "missing: " << line;
+  }
+  EXPECT_EQ(listed, RequiredResources());
+}
+
+}  // namespace
