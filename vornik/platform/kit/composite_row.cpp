@@ -5,7 +5,8 @@
 namespace {
 
 // Where the processor can, the loops run in the wider vectors of AVX2, chosen once at load time.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// Not under ThreadSanitizer: its instrumented choosers run before it is set up, and crash.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define VORNIK_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
 #else
 #define VORNIK_WIDE_VECTORS

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "platform/kit/gapidraw.h"
 #include "platform/kit/kit_testing.h"
 #include "platform/os/clock.h"
@@ -13,7 +16,7 @@ class CountingSink : public FrameSink {
  public:
   void SubmitFrame(const std::uint16_t*, int, int, int) override { ++frames; }
   void WindowToDisplay(LONG&, LONG&) const override {}
-  int frames = 0;
+  std::atomic<int> frames = 0;
 };
 
 class FaultInjection : public testing::Test {
@@ -57,6 +60,28 @@ TEST_F(FaultInjection, FailAlwaysLastsUntilCleared) {
   kit_testing::ClearFailures();
   EXPECT_EQ(GD_OK, display.GetBackBuffer(&backBuffer));
   EXPECT_EQ(GD_OK, display.SetDisplayMode(1));
+}
+
+TEST_F(FaultInjection, FailuresAndPausesMayComeFromAnotherThreadThanTheFlips) {
+  CGapiDisplay display;
+  ASSERT_EQ(GD_OK, display.OpenDisplay(window_, 0));
+  constexpr int kFlips = 2000;
+  std::atomic<int> injected = 0;
+  std::thread frameThread([&] {
+    for (int i = 0; i < kFlips; ++i) {
+      if (display.Flip() == kInjected) ++injected;
+    }
+  });
+  for (int i = 0; i < 50; ++i) {
+    kit_testing::FailNext(KitOperation::Flip, kInjected);
+    display.SuspendDisplay();
+    display.ResumeDisplay();
+    std::this_thread::yield();
+  }
+  frameThread.join();
+  // Each FailNext is taken at most once; what was not taken is still pending.
+  EXPECT_LE(injected.load(), 50);
+  EXPECT_LE(sink_.frames.load(), kFlips - injected.load());
 }
 
 class SleepCountingClock : public Clock {
