@@ -61,7 +61,9 @@ void Canvas::FillEllipse(double cx, double cy, double rx, double ry, Rgba c) {
     }
 }
 
-void Canvas::Paste(const Canvas& src, int x, int y) { PasteScaled(src, x, y, 1); }
+void Canvas::Paste(const Canvas& src, int x, int y) {
+  PasteScaled(src, x, y, 1);
+}
 
 void Canvas::PasteScaled(const Canvas& src, int x, int y, int scale) {
   for (int sy = 0; sy < src.height(); ++sy)
@@ -77,7 +79,8 @@ void Canvas::PasteStretched(const Canvas& src, int x, int y, int w, int h) {
   for (int dy = 0; dy < h; ++dy)
     for (int dx = 0; dx < w; ++dx) {
       // Sampled at pixel centres, as the graphics kit stretches.
-      const Rgba c = src.At((2 * dx + 1) * src.width() / (2 * w), (2 * dy + 1) * src.height() / (2 * h));
+      const Rgba c =
+          src.At((2 * dx + 1) * src.width() / (2 * w), (2 * dy + 1) * src.height() / (2 * h));
       if (c.a != 0) Set(x + dx, y + dy, c);
     }
 }

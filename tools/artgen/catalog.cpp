@@ -35,7 +35,7 @@ struct FramePiece {
 };
 
 constexpr FramePiece kFramePieces[] = {
-    {110, "top-left"}, {109, "left"},  {108, "bottom-left"},  {106, "middle"},
+    {110, "top-left"},  {109, "left"},  {108, "bottom-left"},  {106, "middle"},
     {113, "top-right"}, {112, "right"}, {111, "bottom-right"},
 };
 
@@ -59,8 +59,8 @@ std::vector<ImageResource> MakeImageCatalog() {
     all.push_back({"BUTTONS", pad_ids[d], std::string("buttons/pad-") + pad_names[d] + ".png",
                    MakePad(d), Ground::kMagenta});
   all.push_back({"BUTTONS", 150, "buttons/menu.png", MakeMenuButton(), Ground::kMagenta});
-  all.push_back({"BUTTONS", 157, "buttons/sound-off.png", MakeSoundIcon(false),
-                 Ground::kNearMagenta});
+  all.push_back(
+      {"BUTTONS", 157, "buttons/sound-off.png", MakeSoundIcon(false), Ground::kNearMagenta});
   all.push_back({"BUTTONS", 158, "buttons/sound-on.png", MakeSoundIcon(true), Ground::kMagenta});
   for (const ButtonPair& b : kButtons) {
     const std::string stem = std::string("buttons/") + b.slug;

@@ -9,6 +9,7 @@ namespace {
 struct Glyph {
   char code;
   std::array<const char*, kGlyphRows> rows;  // '#' is ink; a row may be shorter than the glyph
+  bool heavy = false;  // drawn with double strokes already; bold leaves it as it is
 };
 
 // clang-format off
@@ -45,7 +46,7 @@ constexpr Glyph kGlyphs[] = {
   {'J', {"  ###", "   # ", "   # ", "   # ", "   # ", "#  # ", " ##  "}},
   {'K', {"#   #", "#  # ", "# #  ", "##   ", "# #  ", "#  # ", "#   #"}},
   {'L', {"#    ", "#    ", "#    ", "#    ", "#    ", "#    ", "#####"}},
-  {'M', {"#    #", "##  ##", "# ## #", "#    #", "#    #", "#    #", "#    #"}},
+  {'M', {"##   ##", "### ###", "#######", "## # ##", "##   ##", "##   ##", "##   ##"}, true},
   {'N', {"#   #", "##  #", "# # #", "#  ##", "#   #", "#   #", "#   #"}},
   {'O', {" ### ", "#   #", "#   #", "#   #", "#   #", "#   #", " ### "}},
   {'P', {"#### ", "#   #", "#   #", "#### ", "#    ", "#    ", "#    "}},
@@ -55,7 +56,7 @@ constexpr Glyph kGlyphs[] = {
   {'T', {"#####", "  #  ", "  #  ", "  #  ", "  #  ", "  #  ", "  #  "}},
   {'U', {"#   #", "#   #", "#   #", "#   #", "#   #", "#   #", " ### "}},
   {'V', {"#   #", "#   #", "#   #", " # # ", " # # ", "  #  ", "  #  "}},
-  {'W', {"#    #", "#    #", "#    #", "# ## #", "# ## #", "##  ##", "#    #"}},
+  {'W', {"##   ##", "##   ##", "##   ##", "## # ##", "#######", "### ###", "##   ##"}, true},
   {'X', {"#   #", "#   #", " # # ", "  #  ", " # # ", "#   #", "#   #"}},
   {'Y', {"#   #", "#   #", " # # ", "  #  ", "  #  ", "  #  ", "  #  "}},
   {'Z', {"#####", "    #", "   # ", "  #  ", " #   ", "#    ", "#####"}},
@@ -114,7 +115,9 @@ int SlantPixels(int out_row, int scale) {
   return above >= 0 ? above / 3 : (above - 2) / 3;
 }
 
-int Advance(const Glyph& glyph, TextStyle style) { return Width(glyph) + (style.bold ? 2 : 1); }
+int Advance(const Glyph& glyph, TextStyle style) {
+  return Width(glyph) + (style.bold && !glyph.heavy ? 2 : 1);
+}
 
 }  // namespace
 
@@ -136,7 +139,8 @@ void DrawText(Canvas& canvas, int x, int y, std::string_view text, TextStyle sty
       for (std::size_t col = 0; col < bits.size(); ++col) {
         if (bits[col] != '#') continue;
         // Bold doubles a stroke to the right, but never closes a one-pixel gap.
-        const bool widen = style.bold && !(col + 2 < bits.size() && bits[col + 2] == '#');
+        const bool widen =
+            style.bold && !glyph.heavy && !(col + 2 < bits.size() && bits[col + 2] == '#');
         for (int extra = 0; extra <= (widen ? 1 : 0); ++extra) {
           const int px = pen + static_cast<int>(col) + extra;
           for (int sub = 0; sub < s; ++sub) {

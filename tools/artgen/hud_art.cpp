@@ -61,31 +61,20 @@ Canvas MakePad(int lit) {
   return pad;
 }
 
-Canvas MakeMenuButton() { return MakeButton("Menu", 50, 25, false); }
+Canvas MakeMenuButton() {
+  return MakeButton("Menu", 50, 25, false);
+}
 
 Canvas MakeSoundIcon(bool sound_on) {
   Canvas icon = FromPixelMap(
       {
-          "....................",
-          "....................",
-          "....................",
-          "....................",
-          "........kk..........",
-          ".......kwk..........",
-          "......kwwk..........",
-          "..kkkkwwgk..........",
-          "..kwwkwwgk..........",
-          "..kwgkwwgk..........",
-          "..kwgkwwgk..........",
-          "..kggkwwgk..........",
-          "..kkkkwwgk..........",
-          "......kwgk..........",
-          ".......kgk..........",
-          "........kk..........",
-          "....................",
-          "....................",
-          "....................",
-          "....................",
+          "....................", "....................", "....................",
+          "....................", "........kk..........", ".......kwk..........",
+          "......kwwk..........", "..kkkkwwgk..........", "..kwwkwwgk..........",
+          "..kwgkwwgk..........", "..kwgkwwgk..........", "..kggkwwgk..........",
+          "..kkkkwwgk..........", "......kwgk..........", ".......kgk..........",
+          "........kk..........", "....................", "....................",
+          "....................", "....................",
       },
       {{'k', kInk}, {'w', kWhite}, {'g', Hex(0xa8b0c0)}});
   if (sound_on) {
@@ -107,8 +96,10 @@ Canvas MakeSoundIcon(bool sound_on) {
       const double dx = x + 0.5 - 10, dy = y + 0.5 - 10, r = std::hypot(dx, dy);
       const bool ring = r > 7.2 && r < 9.6;
       const bool bar = r < 8 && std::abs(dx - dy) < 1.8;
-      if (ring || bar) icon.Set(x, y, kRed);
-      else if ((r > 6.6 && r <= 7.2) || (r >= 9.6 && r < 10.0)) icon.Set(x, y, kRedDark);
+      if (ring || bar)
+        icon.Set(x, y, kRed);
+      else if ((r > 6.6 && r <= 7.2) || (r >= 9.6 && r < 10.0))
+        icon.Set(x, y, kRedDark);
     }
   return icon;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "palette.h"
+#include "pixel_map.h"
 
 namespace {
 
@@ -23,7 +24,9 @@ Rgba Sample(double u, double v) {
   if (out > -0.045) c = kBlueHighlight;
 
   // Head: a wide oval; eyes high, the tongue hanging from the lower edge.
-  const double hx = (u - 0.5) / 0.36, hy = (v - 0.5) / 0.3;
+  // Wide at the back of the head, narrowing to the snout.
+  const double hy = (v - 0.5) / 0.3;
+  const double hx = (u - 0.5) / (0.37 * (1 - 0.32 * std::max(0.0, hy)));
   const double head = hx * hx + hy * hy;
   // Tongue below the head.
   if (std::abs(u - 0.5) < 0.045 && v > 0.74 && v < 0.88) return kTongue;
@@ -47,9 +50,42 @@ Rgba Sample(double u, double v) {
   return c;
 }
 
+// At 16 pixels a drawing by hand stays sharper than any sampling of the shapes above.
+Canvas SmallIcon() {
+  return FromPixelMap(
+      {
+          "..rrrrrrrrrrrr..",
+          ".rBBBBBBBBBBBBr.",
+          "rBBBBBBBBBBBBBBr",
+          "rBBBBooooooBBBBr",
+          "rBBBolllllloBBBr",
+          "rBBoyyggggyyoBBr",
+          "rBBoykggggkyoBBr",
+          "rBBoggggggggoBBr",
+          "rbboggggggggobbr",
+          "rbbbogkggkgobbbr",
+          "rbbbboooooobbbbr",
+          "rbbbbbbttbbbbbbr",
+          "rbbbbbbttbbbbbbr",
+          "rbbbbbtbbtbbbbbr",
+          ".rbbbbbbbbbbbbr.",
+          "..rrrrrrrrrrrr..",
+      },
+      {{'r', kBlueHighlight},
+       {'B', Hex(0x2a62c8)},
+       {'b', Hex(0x1a3c8c)},
+       {'o', kSnakeOutline},
+       {'l', kSnakeLight},
+       {'g', kSnake},
+       {'y', Hex(0xfff3a0)},
+       {'k', kInk},
+       {'t', kTongue}});
+}
+
 }  // namespace
 
 Canvas MakeIcon(int size) {
+  if (size == 16) return SmallIcon();
   Canvas icon(size, size);
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {

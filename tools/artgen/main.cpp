@@ -18,9 +18,15 @@ void WriteImage(const fs::path& resources, const ImageResource& r) {
   const fs::path path = resources / r.file;
   fs::create_directories(path.parent_path());
   switch (r.ground) {
-    case Ground::kMagenta: WriteKeyedPng(path.string(), r.image, kMagentaKey); break;
-    case Ground::kNearMagenta: WriteKeyedPng(path.string(), r.image, kNearMagentaKey); break;
-    case Ground::kAlpha: WriteRgbaPng(path.string(), r.image); break;
+    case Ground::kMagenta:
+      WriteKeyedPng(path.string(), r.image, kMagentaKey);
+      break;
+    case Ground::kNearMagenta:
+      WriteKeyedPng(path.string(), r.image, kNearMagentaKey);
+      break;
+    case Ground::kAlpha:
+      WriteRgbaPng(path.string(), r.image);
+      break;
   }
 }
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-Canvas FromPixelMap(std::initializer_list<std::string_view> rows, const std::map<char, Rgba>& colours) {
+Canvas FromPixelMap(std::initializer_list<std::string_view> rows,
+                    const std::map<char, Rgba>& colours) {
   std::size_t width = 0;
   for (std::string_view row : rows) width = std::max(width, row.size());
   Canvas canvas(static_cast<int>(width), static_cast<int>(rows.size()));

@@ -8,6 +8,7 @@
 #include "canvas.h"
 
 // Characters missing from `colours` (and '.') stay transparent.
-Canvas FromPixelMap(std::initializer_list<std::string_view> rows, const std::map<char, Rgba>& colours);
+Canvas FromPixelMap(std::initializer_list<std::string_view> rows,
+                    const std::map<char, Rgba>& colours);
 // The canvas turned a quarter clockwise.
 Canvas RotatedClockwise(const Canvas& src);

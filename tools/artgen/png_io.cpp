@@ -18,7 +18,9 @@ File Open(const std::string& path, const char* mode) {
   return file;
 }
 
-[[noreturn]] void OnPngError(png_structp, png_const_charp message) { throw PngError(message); }
+[[noreturn]] void OnPngError(png_structp, png_const_charp message) {
+  throw PngError(message);
+}
 void OnPngWarning(png_structp, png_const_charp) {}
 
 // color_type is a libpng PNG_COLOR_TYPE_*; rows hold bytes in that layout.
@@ -34,8 +36,7 @@ void Write(const std::string& path, int width, int height, int color_type,
     png_set_compression_level(png, 9);
     png_set_IHDR(png, info, width, height, 8, color_type, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!palette.empty())
-      png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
     std::vector<png_bytep> pointers;
     for (const auto& row : rows) pointers.push_back(const_cast<png_bytep>(row.data()));
     png_set_rows(png, info, pointers.data());
@@ -50,7 +51,9 @@ void Write(const std::string& path, int width, int height, int color_type,
 
 }  // namespace
 
-bool ReducesToKey(Rgba c) { return (c.r >> 3) == 31 && (c.g >> 2) == 0 && (c.b >> 3) == 31; }
+bool ReducesToKey(Rgba c) {
+  return (c.r >> 3) == 31 && (c.g >> 2) == 0 && (c.b >> 3) == 31;
+}
 
 void WriteKeyedPng(const std::string& path, const Canvas& image, Rgba key) {
   std::vector<std::vector<png_byte>> rows(image.height());
@@ -63,8 +66,8 @@ void WriteKeyedPng(const std::string& path, const Canvas& image, Rgba key) {
         throw PngError(path + ": partly transparent pixel at " + std::to_string(x) + "," +
                        std::to_string(y));
       } else if (ReducesToKey(c)) {
-        throw PngError(path + ": opaque pixel at " + std::to_string(x) + "," +
-                       std::to_string(y) + " would be taken for the colour key");
+        throw PngError(path + ": opaque pixel at " + std::to_string(x) + "," + std::to_string(y) +
+                       " would be taken for the colour key");
       }
       rows[y].insert(rows[y].end(), {c.r, c.g, c.b});
     }
@@ -120,7 +123,8 @@ Canvas ReadPng(const std::string& path) {
     const int height = static_cast<int>(png_get_image_height(png, info));
     std::vector<png_byte> bytes(static_cast<std::size_t>(width) * height * 4);
     std::vector<png_bytep> rows(height);
-    for (int y = 0; y < height; ++y) rows[y] = bytes.data() + static_cast<std::size_t>(y) * width * 4;
+    for (int y = 0; y < height; ++y)
+      rows[y] = bytes.data() + static_cast<std::size_t>(y) * width * 4;
     png_read_image(png, rows.data());
     image = Canvas(width, height);
     for (int y = 0; y < height; ++y)

@@ -112,7 +112,8 @@ Canvas GameScreen(const std::vector<ImageResource>& images) {
 void OverlayPanel(Canvas& screen, const std::vector<ImageResource>& images, int w, int h,
                   const std::vector<std::pair<int, std::pair<int, int>>>& buttons) {
   Canvas panel = BuildPanel(images, w, h);
-  for (const auto& [id, at] : buttons) panel.Paste(Image(images, "BUTTONS", id), at.first, at.second);
+  for (const auto& [id, at] : buttons)
+    panel.Paste(Image(images, "BUTTONS", id), at.first, at.second);
   const int x0 = 120 - w / 2, y0 = 160 - h / 2;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -178,9 +179,9 @@ Canvas MakePanelComposition(const std::vector<ImageResource>& images) {
   OverlayPanel(choice, images, 200, 200,
                {{169, {40, 16}}, {171, {40, 62}}, {174, {40, 108}}, {167, {40, 154}}});
   Canvas menu = GameScreen(images);
-  OverlayPanel(menu, images, 240, 320,
-               {{132, {60, 40}}, {130, {60, 90}}, {136, {60, 140}}, {142, {60, 190}},
-                {134, {60, 240}}});
+  OverlayPanel(
+      menu, images, 240, 320,
+      {{132, {60, 40}}, {130, {60, 90}}, {136, {60, 140}}, {142, {60, 190}}, {134, {60, 240}}});
   constexpr int kScale = 2, kGap = 12;
   Canvas out(3 * 240 * kScale + 4 * kGap, 320 * kScale + 2 * kGap, Hex(0x20242c));
   int x = kGap;

@@ -93,20 +93,34 @@ Canvas Turned(Canvas piece, int quarters) {
 
 Canvas MakeSnakeSprite(int id) {
   switch (id) {
-    case 116: return BendLeftTop();
-    case 117: return Turned(BendLeftTop(), 1);  // top and right
-    case 118: return StraightHorizontal();
-    case 119: return Turned(BendLeftTop(), 3);  // left and bottom
-    case 120: return Turned(StraightHorizontal(), 1);
-    case 121: return Turned(BendLeftTop(), 2);  // right and bottom
-    case 122: return Turned(HeadRight(), 1);    // moving down
-    case 123: return Turned(HeadRight(), 2);    // moving left
-    case 124: return HeadRight();
-    case 125: return Turned(HeadRight(), 3);    // moving up
-    case 126: return Turned(TailRight(), 1);    // body below
-    case 127: return Turned(TailRight(), 2);    // body to the left
-    case 128: return TailRight();
-    case 129: return Turned(TailRight(), 3);    // body above
+    case 116:
+      return BendLeftTop();
+    case 117:
+      return Turned(BendLeftTop(), 1);  // top and right
+    case 118:
+      return StraightHorizontal();
+    case 119:
+      return Turned(BendLeftTop(), 3);  // left and bottom
+    case 120:
+      return Turned(StraightHorizontal(), 1);
+    case 121:
+      return Turned(BendLeftTop(), 2);  // right and bottom
+    case 122:
+      return Turned(HeadRight(), 1);  // moving down
+    case 123:
+      return Turned(HeadRight(), 2);  // moving left
+    case 124:
+      return HeadRight();
+    case 125:
+      return Turned(HeadRight(), 3);  // moving up
+    case 126:
+      return Turned(TailRight(), 1);  // body below
+    case 127:
+      return Turned(TailRight(), 2);  // body to the left
+    case 128:
+      return TailRight();
+    case 129:
+      return Turned(TailRight(), 3);  // body above
   }
   throw std::invalid_argument("no snake sprite " + std::to_string(id));
 }

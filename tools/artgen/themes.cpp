@@ -51,8 +51,13 @@ Canvas Corvish() {
     const double bx = (x - 100) / 32, by = (y - 180) / 22;
     if (bx * bx + by * by < 1) c = black;
     if (std::hypot(x - 128, y - 156) < 13) c = black;
-    if (x > 138 && x < 154 && std::abs(y - 157 - (x - 138) * 0.15) < 4 - (x - 138) * 0.25) c = black;
+    if (x > 138 && x < 154 && std::abs(y - 157 - (x - 138) * 0.15) < 4 - (x - 138) * 0.25)
+      c = black;
     if (x < 76 && x > 50 && std::abs(y - 190 - (76 - x) * 0.5) < 6) c = black;
+    // Folded wing, a shade lighter than the body, and legs down to the branch.
+    const double wx = (x - 94) / 22, wy = (y - 176) / 11;
+    if (wx * wx + wy * wy < 1 && y > 170) c = Hex(0x24243a);
+    if ((std::abs(x - 96) < 1.2 || std::abs(x - 108) < 1.2) && y > 196 && y < 214) c = black;
     if (std::hypot(x - 132, y - 153) < 2.2) c = eye;
     return c;
   });
@@ -66,11 +71,12 @@ Canvas TellaroSunflowers() {
   struct Flower {
     double x, y, r;
   };
-  const Flower flowers[] = {{50, 150, 30},  {150, 130, 24}, {210, 190, 34}, {100, 220, 38},
-                            {30, 270, 30},  {180, 280, 36}, {120, 310, 26}, {230, 120, 18},
-                            {90, 120, 16}};
+  const Flower flowers[] = {{50, 150, 30},  {150, 130, 24}, {210, 190, 34},
+                            {100, 220, 38}, {30, 270, 30},  {180, 280, 36},
+                            {120, 310, 26}, {230, 120, 18}, {90, 120, 16}};
   return Paint([&](double x, double y) {
-    Rgba c = y < 110 ? (y < 55 ? sky_top : sky_low) : (static_cast<int>(x + y) / 14 % 2 ? field : field_dark);
+    Rgba c = y < 110 ? (y < 55 ? sky_top : sky_low)
+                     : (static_cast<int>(x + y) / 14 % 2 ? field : field_dark);
     for (const Flower& f : flowers) {
       const double dx = x - f.x, dy = y - f.y, d = std::hypot(dx, dy);
       if (std::abs(dx) < f.r * 0.08 && dy > 0 && y < kH) c = field_dark;
@@ -88,8 +94,11 @@ Canvas Malvane() {
   struct Blossom {
     double x, y, r, turn;
   };
-  const Blossom blossoms[] = {{70, 80, 46, 0.2}, {180, 150, 40, 0.9}, {80, 240, 52, 0.5},
-                              {200, 290, 30, 1.4}, {200, 40, 24, 0.7}};
+  const Blossom blossoms[] = {{70, 80, 46, 0.2},
+                              {180, 150, 40, 0.9},
+                              {80, 240, 52, 0.5},
+                              {200, 290, 30, 1.4},
+                              {200, 40, 24, 0.7}};
   return Paint([&](double x, double y) {
     Rgba c = (static_cast<int>(y) / 40) % 2 ? ground : ground_light;
     for (const Blossom& b : blossoms) {
@@ -116,7 +125,8 @@ Canvas Pellimor() {
     const double ridge = horizon - 28 - 18 * std::sin(x / 38 + 1) - 8 * std::sin(x / 13);
     if (y < horizon) {
       if (y > ridge) return hills;
-      const unsigned h = static_cast<unsigned>(x) * 73856093u ^ static_cast<unsigned>(y) * 19349663u;
+      const unsigned h =
+          static_cast<unsigned>(x) * 73856093u ^ static_cast<unsigned>(y) * 19349663u;
       if (h % 211 == 0 && y < 150) return star;
       return Band(sky, y / horizon);
     }

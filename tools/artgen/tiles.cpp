@@ -12,11 +12,12 @@ using namespace palette;
 // A border run lit from the upper left: `across` goes 0..9 over the run's width. The seam at the
 // end of every tile splits the run into blocks.
 Rgba BorderRunColour(int across, int along) {
-  static const Rgba kProfile[kTile] = {kStoneHighlight, kStoneLight, kStoneLight, kStone, kStone,
-                                       kStone,          kStone,      kStoneDark,  kStoneDark,
-                                       kStoneShadow};
+  static const Rgba kProfile[kTile] = {kStoneHighlight, kStoneLight, kStoneLight, kStone,
+                                       kStone,          kStone,      kStone,      kStoneDark,
+                                       kStoneDark,      kStoneShadow};
   if (along == kTile - 1 && across > 0 && across < kTile - 1) return kStoneDark;
-  if (along == 0 && across > 0 && across < kTile - 1) return Mix(kProfile[across], kStoneHighlight, 0.5);
+  if (along == 0 && across > 0 && across < kTile - 1)
+    return Mix(kProfile[across], kStoneHighlight, 0.5);
   return kProfile[across];
 }
 
@@ -102,12 +103,18 @@ Canvas PlainBlock(Rgba colour) {
 
 Canvas MakeTileStrip() {
   const Canvas corner = CornerBlock();
-  const Canvas tiles[] = {BorderRun(true),  BorderRun(false),
-                          corner,           corner,
-                          corner,           corner,
-                          Bricks(),         RingBlock(),
-                          PlainBlock(kPlainBlue),  PlainBlock(kPlainGreen),
-                          PlainBlock(kPlainRed),   PlainBlock(kPlainYellowGreen)};
+  const Canvas tiles[] = {BorderRun(true),
+                          BorderRun(false),
+                          corner,
+                          corner,
+                          corner,
+                          corner,
+                          Bricks(),
+                          RingBlock(),
+                          PlainBlock(kPlainBlue),
+                          PlainBlock(kPlainGreen),
+                          PlainBlock(kPlainRed),
+                          PlainBlock(kPlainYellowGreen)};
   Canvas strip(kTile * 12, kTile);
   for (int k = 0; k < 12; ++k) strip.Paste(tiles[k], k * kTile, 0);
   return strip;

@@ -80,9 +80,9 @@ void Logo(Canvas& c, int top) {
 // A Catmull-Rom curve through hand-placed points: in from the lower left, one loop back and
 // up towards the apple.
 std::vector<TubePoint> SnakePath() {
-  const double points[][2] = {{14, 296}, {40, 292}, {100, 286}, {160, 276}, {196, 252},
-                              {196, 218}, {160, 200}, {100, 196}, {60, 180}, {52, 150},
-                              {78, 130}, {124, 124}, {150, 128}, {170, 131}};
+  const double points[][2] = {{14, 296},  {40, 292},  {100, 286}, {160, 276}, {196, 252},
+                              {196, 218}, {160, 200}, {100, 196}, {60, 180},  {52, 150},
+                              {78, 130},  {124, 124}, {150, 128}, {170, 131}};
   constexpr int kPoints = sizeof points / sizeof points[0];
   constexpr int kSteps = 60;
   std::vector<TubePoint> path;
@@ -94,7 +94,8 @@ std::vector<TubePoint> SnakePath() {
     for (int i = 0; i < kSteps; ++i) {
       const double t = static_cast<double>(i) / kSteps, t2 = t * t, t3 = t2 * t;
       auto at = [&](int k) {
-        return 0.5 * (2 * p1[k] + (-p0[k] + p2[k]) * t + (2 * p0[k] - 5 * p1[k] + 4 * p2[k] - p3[k]) * t2 +
+        return 0.5 * (2 * p1[k] + (-p0[k] + p2[k]) * t +
+                      (2 * p0[k] - 5 * p1[k] + 4 * p2[k] - p3[k]) * t2 +
                       (-p0[k] + 3 * p1[k] - 3 * p2[k] + p3[k]) * t3);
       };
       path.push_back({at(0), at(1), 0});

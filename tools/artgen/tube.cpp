@@ -74,7 +74,8 @@ void DrawSnakeTube(Canvas& canvas, const std::vector<TubePoint>& path) {
       const double a = (ox * dx + oy * dy) / (1.45 * r), c = (-ox * dy + oy * dx) / (1.2 * r);
       const double d = a * a + c * c;
       if (d > 1.0) continue;
-      Rgba colour = d > 0.8 ? kSnakeOutline : (c < -0.35 ? kSnakeLight : (c > 0.5 ? kSnakeDark : kSnake));
+      Rgba colour =
+          d > 0.8 ? kSnakeOutline : (c < -0.35 ? kSnakeLight : (c > 0.5 ? kSnakeDark : kSnake));
       canvas.Set(x, y, colour);
     }
   for (int s : {-1, 1}) {

@@ -42,7 +42,8 @@ Canvas FramePart(int w, int h, int ox, int oy, int panel_w, int panel_h, int row
 
 void Bevel(Canvas& c, bool pressed) {
   const int w = c.width(), h = c.height();
-  const Rgba top_left[2] = {pressed ? kBlueShadow : kBlueHighlight, pressed ? kBlueDark : kBlueLight};
+  const Rgba top_left[2] = {pressed ? kBlueShadow : kBlueHighlight,
+                            pressed ? kBlueDark : kBlueLight};
   const Rgba bottom_right[2] = {pressed ? kBlueHighlight : kBlueShadow,
                                 pressed ? kBlueLight : kBlueDark};
   for (int y = 0; y < h; ++y)
@@ -74,13 +75,20 @@ Canvas MakeFramePiece(int id) {
   // A 100-pixel-high virtual panel 40 wide, cut as the widget code assembles it.
   constexpr int kW = 40, kH = 100;
   switch (id) {
-    case 110: return FramePart(7, 8, 0, 0, kW, kH);            // top-left corner
-    case 109: return FramePart(7, 86, 0, 8, kW, kH);           // left edge
-    case 108: return FramePart(7, 6, 0, kH - 6, kW, kH);       // bottom-left corner
-    case 106: return FramePart(25, kH, 7, 0, kW, kH, 1);       // middle column
-    case 113: return FramePart(8, 6, kW - 8, 0, kW, kH);       // top-right corner
-    case 112: return FramePart(8, 87, kW - 8, 6, kW, kH);      // right edge
-    case 111: return FramePart(8, 7, kW - 8, kH - 7, kW, kH);  // bottom-right corner
+    case 110:
+      return FramePart(7, 8, 0, 0, kW, kH);  // top-left corner
+    case 109:
+      return FramePart(7, 86, 0, 8, kW, kH);  // left edge
+    case 108:
+      return FramePart(7, 6, 0, kH - 6, kW, kH);  // bottom-left corner
+    case 106:
+      return FramePart(25, kH, 7, 0, kW, kH, 1);  // middle column
+    case 113:
+      return FramePart(8, 6, kW - 8, 0, kW, kH);  // top-right corner
+    case 112:
+      return FramePart(8, 87, kW - 8, 6, kW, kH);  // right edge
+    case 111:
+      return FramePart(8, 7, kW - 8, kH - 7, kW, kH);  // bottom-right corner
   }
   throw std::invalid_argument("no frame piece " + std::to_string(id));
 }

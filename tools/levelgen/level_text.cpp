@@ -23,7 +23,8 @@ LevelMap ParseLevelText(std::string_view text, const std::string& source) {
     if (!line.empty() && line.front() == ';') continue;
     const std::string where = source + ":" + std::to_string(line_number) + ": ";
     if (line.empty() && row == kMapSide) continue;  // blank lines after the map
-    if (row == kMapSide) throw LevelTextError(where + "more than " + std::to_string(kMapSide) + " rows");
+    if (row == kMapSide)
+      throw LevelTextError(where + "more than " + std::to_string(kMapSide) + " rows");
     if (line.size() != kMapSide)
       throw LevelTextError(where + "a row has " + std::to_string(kMapSide) + " cells, this one " +
                            std::to_string(line.size()));

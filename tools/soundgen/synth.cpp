@@ -16,7 +16,8 @@ double SoftSquare(double phase) {
 // Linear fade-in and fade-out over the given times, in seconds.
 void Fade(std::vector<double>& s, int rate, double in, double out) {
   const int n = static_cast<int>(s.size());
-  const int fi = std::max(1, static_cast<int>(in * rate)), fo = std::max(1, static_cast<int>(out * rate));
+  const int fi = std::max(1, static_cast<int>(in * rate)),
+            fo = std::max(1, static_cast<int>(out * rate));
   for (int i = 0; i < n; ++i) {
     double g = 1.0;
     if (i < fi) g = static_cast<double>(i) / fi;

@@ -15,9 +15,10 @@ using Key = std::pair<std::string, int>;
 
 std::set<Key> RequiredResources() {
   std::set<Key> required;
-  for (int id : {104, 106, 108, 109, 110, 111, 112, 113, 140, 144, 153}) required.insert({"BIN", id});
-  for (int id : {114, 115, 130, 131, 132, 133, 134, 135, 136, 137, 142, 143, 146, 147, 148, 149,
-                 150, 157, 158, 167, 168, 169, 170, 171, 172, 173, 174})
+  for (int id : {104, 106, 108, 109, 110, 111, 112, 113, 140, 144, 153})
+    required.insert({"BIN", id});
+  for (int id : {114, 115, 130, 131, 132, 133, 134, 135, 136, 137, 142, 143, 146, 147,
+                 148, 149, 150, 157, 158, 167, 168, 169, 170, 171, 172, 173, 174})
     required.insert({"BUTTONS", id});
   for (int id = 116; id <= 129; ++id) required.insert({"SNAKE", id});
   for (int id : {154, 155, 159}) required.insert({"WAVE", id});

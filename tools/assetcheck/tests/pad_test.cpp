@@ -16,7 +16,9 @@ int Triangle(int x, int y) {
   return dx > 0 ? 1 : 3;
 }
 
-bool Red(Rgba c) { return c.r > 150 && c.g < 110 && c.b < 110; }
+bool Red(Rgba c) {
+  return c.r > 150 && c.g < 110 && c.b < 110;
+}
 
 struct PadRow {
   int id;

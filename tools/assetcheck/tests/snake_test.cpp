@@ -16,17 +16,27 @@ const std::map<int, std::string> kEdges = {
     {123, "R"},  {124, "L"},  {125, "B"},  {126, "B"},  {127, "L"},  {128, "R"},  {129, "T"},
 };
 
-Canvas Sprite(int id) { return ReadPng(ResourcePath(ManifestFile("SNAKE", id))); }
+Canvas Sprite(int id) {
+  return ReadPng(ResourcePath(ManifestFile("SNAKE", id)));
+}
 
 // The ten pixels along one edge: left and right edges top to bottom, top and bottom left to right.
 std::vector<Rgba> EdgeLine(const Canvas& c, char edge) {
   std::vector<Rgba> line;
   for (int i = 0; i < 10; ++i) {
     switch (edge) {
-      case 'L': line.push_back(c.At(0, i)); break;
-      case 'R': line.push_back(c.At(9, i)); break;
-      case 'T': line.push_back(c.At(i, 0)); break;
-      default: line.push_back(c.At(i, 9)); break;
+      case 'L':
+        line.push_back(c.At(0, i));
+        break;
+      case 'R':
+        line.push_back(c.At(9, i));
+        break;
+      case 'T':
+        line.push_back(c.At(i, 0));
+        break;
+      default:
+        line.push_back(c.At(i, 9));
+        break;
     }
   }
   return line;
