@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +17,10 @@ struct JoinCase {
   const char* name;
   const char* expected;
 };
+
+void PrintTo(const JoinCase& c, std::ostream* os) {
+  *os << c.folder << " + " << c.name;
+}
 
 class JoinPathTest : public testing::TestWithParam<JoinCase> {};
 
@@ -118,6 +124,50 @@ TEST_F(RunProcessTest, ChildWritingMegabytesToBothStreamsDoesNotBlock) {
 TEST_F(RunProcessTest, ChildReadingItsInputSeesEndOfFile) {
   EXPECT_EQ(RunProcessAndWait("/bin/sh", {"-c", "cat > /dev/null; exit 4"}), 4);
 }
+
+struct PipeFailureCase {
+  int freeDescriptors;
+  const char* message;
+};
+
+void PrintTo(const PipeFailureCase& c, std::ostream* os) {
+  *os << c.freeDescriptors << " free";
+}
+
+class PipeFailureTest : public testing::TestWithParam<PipeFailureCase> {};
+
+// Leaves room for exactly so many new descriptors that the named pipe is the first to fail.
+[[noreturn]] void RunWithDescriptorLimit(int freeDescriptors) {
+  int highest = -1;
+  std::vector<int> probes;
+  for (int i = 0; i < freeDescriptors; ++i) probes.push_back(highest = ::dup(0));
+  for (const int fd : probes) ::close(fd);
+  rlimit limit{};
+  ::getrlimit(RLIMIT_NOFILE, &limit);
+  const rlim_t previous = limit.rlim_cur;
+  limit.rlim_cur = static_cast<rlim_t>(highest + 1);
+  ::setrlimit(RLIMIT_NOFILE, &limit);
+  try {
+    RunProcessAndWait("/bin/true", {});
+  } catch (const ESetupError& error) {
+    // Sanitizer checks of the call below need descriptors of their own.
+    limit.rlim_cur = previous;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    std::fprintf(stderr, "%s\n", error.what());
+    std::_Exit(0);
+  }
+  std::_Exit(1);
+}
+
+TEST_P(PipeFailureTest, NamesThePipeThatCouldNotBeCreated) {
+  EXPECT_EXIT(RunWithDescriptorLimit(GetParam().freeDescriptors), testing::ExitedWithCode(0),
+              GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PipeFailureTest,
+                         testing::Values(PipeFailureCase{1, "^Could not create IN_PIPE\n$"},
+                                         PipeFailureCase{3, "^Could not create OUT_PIPE\n$"},
+                                         PipeFailureCase{5, "^Could not create ERR_PIPE\n$"}));
 
 TEST_F(RunProcessTest, ChildKilledBySignalEnds) {
   EXPECT_EQ(RunProcessAndWait("/bin/sh", {"-c", "kill -9 $$"}), 128 + 9);

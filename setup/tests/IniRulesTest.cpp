@@ -16,6 +16,10 @@ struct IniCase {
   std::optional<const char16_t*> expected;  // nullopt: the key reads as missing
 };
 
+void PrintTo(const IniCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class IniRulesTest : public testing::TestWithParam<IniCase> {};
 
 TEST_P(IniRulesTest, ReadsTheValueTheRulesGive) {
@@ -74,6 +78,10 @@ struct IntegerCase {
   const char* value;  // nullptr: the key is missing
   std::int32_t expected;
 };
+
+void PrintTo(const IntegerCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ReadIntegerTest : public testing::TestWithParam<IntegerCase> {};
 

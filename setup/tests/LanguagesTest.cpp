@@ -36,6 +36,10 @@ struct IdNameCase {
   const char* name;
 };
 
+void PrintTo(const IdNameCase& c, std::ostream* os) {
+  *os << c.id;
+}
+
 class LanguageIdToNameTest : public testing::TestWithParam<IdNameCase> {};
 
 TEST_P(LanguageIdToNameTest, NamesTheFirstRowOrGivesDigits) {
@@ -51,6 +55,10 @@ struct NameIdCase {
   const char* text;
   std::int32_t id;
 };
+
+void PrintTo(const NameIdCase& c, std::ostream* os) {
+  *os << c.text;
+}
 
 class LanguageNameToIdTest : public testing::TestWithParam<NameIdCase> {};
 

@@ -12,6 +12,10 @@ struct MacroCase {
   const char16_t* expected;
 };
 
+void PrintTo(const MacroCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class ExpandMacrosTest : public testing::TestWithParam<MacroCase> {};
 
 TEST_P(ExpandMacrosTest, ReplacesPlaceholders) {

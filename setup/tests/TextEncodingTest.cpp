@@ -5,9 +5,14 @@
 namespace {
 
 struct DecodeCase {
+  const char* name;
   const char* bytes;
   const char16_t* expected;
 };
+
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DecodeSetupTextTest : public testing::TestWithParam<DecodeCase> {};
 
@@ -18,18 +23,20 @@ TEST_P(DecodeSetupTextTest, PicksUtf8OnlyWhenValid) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DecodeSetupTextTest,
-    testing::Values(DecodeCase{"plain", u"plain"},
-                    DecodeCase{"Gr\xC3\xBC\xC3\x9F"
+    testing::Values(DecodeCase{"Ascii", "plain", u"plain"},
+                    DecodeCase{"Utf8",
+                               "Gr\xC3\xBC\xC3\x9F"
                                "e",
                                u"Gr\u00FC\u00DFe"},
-                    DecodeCase{"Gr\xFC\xDF"
+                    DecodeCase{"Windows1252",
+                               "Gr\xFC\xDF"
                                "e",
                                u"Gr\u00FC\u00DFe"},
                     // A valid UTF-8 text with one stray 1252 byte is 1252 throughout.
-                    DecodeCase{"\xC3\xBC \x80", u"\u00C3\u00BC \u20AC"},
-                    DecodeCase{"\x93quoted\x94 \x9F", u"\u201Cquoted\u201D \u0178"},
-                    DecodeCase{"\x81\x8D", u"\u0081\u008D"},
+                    DecodeCase{"MixedIsWindows1252", "\xC3\xBC \x80", u"\u00C3\u00BC \u20AC"},
+                    DecodeCase{"CurlyQuotes", "\x93quoted\x94 \x9F", u"\u201Cquoted\u201D \u0178"},
+                    DecodeCase{"CodePageHoles", "\x81\x8D", u"\u0081\u008D"},
                     // A UTF-8 sequence cut off at the end is not UTF-8.
-                    DecodeCase{"caf\xC3", u"caf\u00C3"}));
+                    DecodeCase{"TruncatedUtf8", "caf\xC3", u"caf\u00C3"}));
 
 }  // namespace

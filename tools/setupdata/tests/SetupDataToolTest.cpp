@@ -85,6 +85,10 @@ struct BadCommand {
   int exitCode;
 };
 
+void PrintTo(const BadCommand& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class SetupDataToolErrorTest : public testing::TestWithParam<BadCommand> {};
 
 TEST_P(SetupDataToolErrorTest, FailsClearlyWithNonZeroExit) {
