@@ -60,7 +60,7 @@ void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
 void Flush(png_structp) {}
 }  // namespace
 
-std::vector<std::uint8_t> MakePng(const PngSpec& spec) {
+std::vector<std::uint8_t> MakePng(const PngContent& content) {
   std::vector<std::uint8_t> bytes;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -69,21 +69,21 @@ std::vector<std::uint8_t> MakePng(const PngSpec& spec) {
     throw std::runtime_error("test PNG not made");
   }
   png_set_write_fn(png, &bytes, AppendBytes, Flush);
-  png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colourType,
+  png_set_IHDR(png, info, content.width, content.height, content.bitDepth, content.colourType,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   std::vector<png_color> palette;
-  for (std::size_t i = 0; i + 2 < spec.palette.size(); i += 3) {
-    palette.push_back({spec.palette[i], spec.palette[i + 1], spec.palette[i + 2]});
+  for (std::size_t i = 0; i + 2 < content.palette.size(); i += 3) {
+    palette.push_back({content.palette[i], content.palette[i + 1], content.palette[i + 2]});
   }
   if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-  if (!spec.paletteAlpha.empty()) {
-    png_set_tRNS(png, info, spec.paletteAlpha.data(), static_cast<int>(spec.paletteAlpha.size()),
-                 nullptr);
+  if (!content.paletteAlpha.empty()) {
+    png_set_tRNS(png, info, content.paletteAlpha.data(),
+                 static_cast<int>(content.paletteAlpha.size()), nullptr);
   }
   png_write_info(png, info);
-  std::size_t rowBytes = spec.samples.size() / spec.height;
-  for (int y = 0; y < spec.height; ++y) {
-    png_write_row(png, spec.samples.data() + y * rowBytes);
+  std::size_t rowBytes = content.samples.size() / content.height;
+  for (int y = 0; y < content.height; ++y) {
+    png_write_row(png, content.samples.data() + y * rowBytes);
   }
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);

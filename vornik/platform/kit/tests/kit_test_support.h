@@ -39,7 +39,7 @@ inline std::uint16_t PixelAt(const CGapiSurface& surface, int x, int y) {
 
 // PNG bytes made with libpng. `samples` holds the rows packed as the colour type and bit depth
 // require (16-bit samples big-endian); `palette` is RGB triples, `paletteAlpha` their tRNS.
-struct PngSpec {
+struct PngContent {
   int width = 0, height = 0;
   int colourType = 0;  // a PNG_COLOR_TYPE_* value
   int bitDepth = 8;
@@ -47,6 +47,6 @@ struct PngSpec {
   std::vector<std::uint8_t> palette;
   std::vector<std::uint8_t> paletteAlpha;
 };
-std::vector<std::uint8_t> MakePng(const PngSpec& spec);
+std::vector<std::uint8_t> MakePng(const PngContent& content);
 
 }  // namespace kit_test

@@ -19,7 +19,7 @@ namespace {
 using kit_test::GuardedSurface;
 using kit_test::MakePng;
 using kit_test::PixelAt;
-using kit_test::PngSpec;
+using kit_test::PngContent;
 
 constexpr std::uint16_t kMagenta = ToRgb565(255, 0, 255);
 
@@ -48,7 +48,7 @@ TEST(PngLoading, RgbaBecomesRgb565WithTransparencyAsTheKey) {
 TEST(PngLoading, PaletteGreyAndSixteenBitInputsAreConverted) {
   struct Case {
     const char* name;
-    PngSpec spec;
+    PngContent content;
     std::vector<std::uint16_t> expected;
   };
   const Case cases[] = {
@@ -74,7 +74,7 @@ TEST(PngLoading, PaletteGreyAndSixteenBitInputsAreConverted) {
   };
   for (const Case& c : cases) {
     CGapiSurface surface;
-    ASSERT_EQ(GD_OK, LoadPngIntoSurface(surface, MakePng(c.spec))) << c.name;
+    ASSERT_EQ(GD_OK, LoadPngIntoSurface(surface, MakePng(c.content))) << c.name;
     ASSERT_EQ(c.expected.size(), surface.GetWidth()) << c.name;
     for (std::size_t x = 0; x < c.expected.size(); ++x) {
       EXPECT_EQ(c.expected[x], PixelAt(surface, static_cast<int>(x), 0)) << c.name << " " << x;
