@@ -3,8 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
+#include <sstream>
 #include <utility>
 
 #include "resource_files.h"
@@ -30,18 +30,16 @@ std::set<Key> RequiredResources() {
 TEST(Manifest, ListsEveryResourceOnceWithAnExistingFile) {
   std::ifstream in(ResourcePath("manifest.txt"));
   ASSERT_TRUE(in) << "no manifest";
-  const std::regex line_form(R"(^([A-Za-z0-9_]+)[ \t]+([0-9]+)[ \t]+(.+)$)");
   std::set<Key> listed;
   std::string line;
   while (std::getline(in, line)) {
-    line = std::regex_replace(line, std::regex("#.*"), "");
-    line = std::regex_replace(line, std::regex(R"(^\s+|\s+$)"), "");
-    if (line.empty()) continue;
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(line, m, line_form)) << line;
-    const Key key{m[1], std::stoi(m[2])};
-    EXPECT_TRUE(listed.insert(key).second) << "listed twice: " << line;
-    EXPECT_TRUE(std::filesystem::is_regular_file(ResourcePath(m[3]))) << "missing: " << line;
+    std::istringstream fields(line.substr(0, line.find('#')));
+    std::string type, id, file, extra;
+    if (!(fields >> type)) continue;  // blank or comment
+    ASSERT_TRUE(fields >> id >> file && !(fields >> extra)) << "want TYPE ID FILE: " << line;
+    ASSERT_EQ(id.find_first_not_of("0123456789"), std::string::npos) << line;
+    EXPECT_TRUE(listed.insert({type, std::stoi(id)}).second) << "listed twice: " << line;
+    EXPECT_TRUE(std::filesystem::is_regular_file(ResourcePath(file))) << "missing: " << line;
   }
   EXPECT_EQ(listed, RequiredResources());
 }
