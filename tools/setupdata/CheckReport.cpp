@@ -51,6 +51,7 @@ void ReportMissingTexts(const TScrambeledMemIniFile& setupData, const TLanguageM
     const QString section = LanguageIdToName(id);
     QStringList missing;
     for (const auto& key : TextKeys) {
+      // Values are trimmed of control characters, so no present key reads as this.
       const QString sentinel = QStringLiteral("\x01missing");
       if (setupData.ReadString(section, View(key.key), sentinel) == sentinel) {
         missing.push_back(View(key.key).toString() + " -> " +
