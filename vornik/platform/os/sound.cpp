@@ -23,7 +23,7 @@ constexpr auto kSyncGrace = std::chrono::milliseconds(500);
 struct Output {
   std::mutex lock;
   SDL_AudioDeviceID device = 0;
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec deviceFormat{};
   bool unavailable = false;  // tried once and failed; not tried again
 };
 
@@ -39,9 +39,12 @@ bool EnsureOpen(Output& output) {
       SDL_GetAudioDeviceStatus(output.device) != SDL_AUDIO_STOPPED) {
     return true;
   }
+  // A device that stopped on its own (unplugged) is replaced.
+  if (output.device != 0 && SDL_WasInit(SDL_INIT_AUDIO) != 0) SDL_CloseAudioDevice(output.device);
   output.device = 0;
   if (output.unavailable) return false;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  bool initialisedHere = SDL_WasInit(SDL_INIT_AUDIO) == 0;
+  if (initialisedHere && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     output.unavailable = true;
     return false;
   }
@@ -51,9 +54,9 @@ bool EnsureOpen(Output& output) {
   desired.channels = 2;
   desired.samples = 1024;
   output.device =
-      SDL_OpenAudioDevice(nullptr, 0, &desired, &output.spec, SDL_AUDIO_ALLOW_ANY_CHANGE);
+      SDL_OpenAudioDevice(nullptr, 0, &desired, &output.deviceFormat, SDL_AUDIO_ALLOW_ANY_CHANGE);
   if (output.device == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (initialisedHere) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     output.unavailable = true;
     return false;
   }
@@ -62,12 +65,13 @@ bool EnsureOpen(Output& output) {
 }
 
 // The samples of `wave` in the output's format; nullopt when SDL cannot convert them.
-std::optional<std::vector<Uint8>> Convert(const WaveSound& wave, const SDL_AudioSpec& spec) {
+std::optional<std::vector<Uint8>> Convert(const WaveSound& wave,
+                                          const SDL_AudioSpec& deviceFormat) {
   if (wave.samples.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
   SDL_AudioFormat from = wave.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
   SDL_AudioStream* stream =
-      SDL_NewAudioStream(from, static_cast<Uint8>(wave.channels), wave.sampleRate, spec.format,
-                         spec.channels, spec.freq);
+      SDL_NewAudioStream(from, static_cast<Uint8>(wave.channels), wave.sampleRate,
+                         deviceFormat.format, deviceFormat.channels, deviceFormat.freq);
   if (stream == nullptr) return std::nullopt;
   std::optional<std::vector<Uint8>> converted;
   if (SDL_AudioStreamPut(stream, wave.samples.data(), static_cast<int>(wave.samples.size())) == 0 &&
@@ -107,9 +111,9 @@ std::span<const std::uint8_t> SoundBytes(const char16_t* sound, HINSTANCE module
 }
 
 void WaitUntilPlayed(SDL_AudioDeviceID device, const std::vector<Uint8>& queued,
-                     const SDL_AudioSpec& spec) {
-  std::size_t bytesPerSecond =
-      static_cast<std::size_t>(spec.freq) * spec.channels * SDL_AUDIO_BITSIZE(spec.format) / 8;
+                     const SDL_AudioSpec& deviceFormat) {
+  std::size_t bytesPerSecond = static_cast<std::size_t>(deviceFormat.freq) * deviceFormat.channels *
+                               SDL_AUDIO_BITSIZE(deviceFormat.format) / 8;
   auto length =
       std::chrono::milliseconds(queued.size() * 1000 / std::max<std::size_t>(1, bytesPerSecond));
   auto deadline = std::chrono::steady_clock::now() + length + kSyncGrace;
@@ -135,7 +139,7 @@ BOOL PlaySoundW(const char16_t* sound, HINSTANCE module, DWORD flags) {
 
   Output& output = TheOutput();
   SDL_AudioDeviceID device;
-  SDL_AudioSpec spec;
+  SDL_AudioSpec deviceFormat;
   std::vector<Uint8> samples;
   {
     // SDL's converters are chosen lazily and without a lock of their own, so conversion is
@@ -143,9 +147,9 @@ BOOL PlaySoundW(const char16_t* sound, HINSTANCE module, DWORD flags) {
     std::lock_guard guard(output.lock);
     if (!EnsureOpen(output)) return FALSE;
     device = output.device;
-    spec = output.spec;
+    deviceFormat = output.deviceFormat;
     if ((flags & SND_NOSTOP) != 0 && SDL_GetQueuedAudioSize(device) > 0) return FALSE;
-    auto converted = Convert(*wave, spec);
+    auto converted = Convert(*wave, deviceFormat);
     if (!converted) return FALSE;
     samples = std::move(*converted);
     SDL_ClearQueuedAudio(device);
@@ -153,6 +157,6 @@ BOOL PlaySoundW(const char16_t* sound, HINSTANCE module, DWORD flags) {
       return FALSE;
     }
   }
-  if ((flags & SND_ASYNC) == 0) WaitUntilPlayed(device, samples, spec);
+  if ((flags & SND_ASYNC) == 0) WaitUntilPlayed(device, samples, deviceFormat);
   return TRUE;
 }
