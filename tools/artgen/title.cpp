@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "glyphs.h"
 #include "palette.h"
@@ -23,6 +25,22 @@ void Ground(Canvas& c) {
       if (((x / kTile) + (y / kTile)) % 2 == 0) base = Shade(base, 1.08);
       c.Set(x, y, base);
     }
+}
+
+// Fireflies over the dark field, placed by a fixed-seed generator so the picture never changes.
+void Fireflies(Canvas& c) {
+  std::uint32_t state = 0x5eed1e55u;
+  auto next = [&](int range) {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<int>((state >> 8) % static_cast<std::uint32_t>(range));
+  };
+  for (int i = 0; i < 22; ++i) {
+    const int x = 14 + next(kW - 28), y = 14 + next(kH - 28);
+    const Rgba glow = Hex(0xd8f070);
+    for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+      c.Set(x + dx, y + dy, Mix(c.At(x + dx, y + dy), glow, 0.35));
+    c.Set(x, y, Hex(0xf4ffc0));
+  }
 }
 
 void StoneBorder(Canvas& c, const Canvas& tiles) {
@@ -113,6 +131,7 @@ std::vector<TubePoint> SnakePath() {
 Canvas MakeTitlePicture(const Canvas& tiles, const Canvas& apple) {
   Canvas c(kW, kH);
   Ground(c);
+  Fireflies(c);
   Logo(c, 38);
   const auto path = SnakePath();
   DrawSnakeTube(c, path);
