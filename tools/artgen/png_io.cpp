@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <csetjmp>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -18,8 +19,16 @@ File Open(const std::string& path, const char* mode) {
   return file;
 }
 
-[[noreturn]] void OnPngError(png_structp, png_const_charp message) {
-  throw PngError(message);
+// libpng reports errors by a long jump back to the caller's setjmp; the message is kept here.
+// Every C++ object of a function that calls setjmp is made before it, so the jump skips none.
+struct PngFailure {
+  char message[200] = "";
+};
+
+[[noreturn]] void OnPngError(png_structp png, png_const_charp message) {
+  auto* failure = static_cast<PngFailure*>(png_get_error_ptr(png));
+  std::snprintf(failure->message, sizeof failure->message, "%s", message);
+  png_longjmp(png, 1);
 }
 void OnPngWarning(png_structp, png_const_charp) {}
 
@@ -28,23 +37,27 @@ void Write(const std::string& path, int width, int height, int color_type,
            const std::vector<std::vector<png_byte>>& rows,
            const std::vector<png_color>& palette = {}) {
   File file = Open(path, "wb");
+  PngFailure failure;
+  std::vector<png_bytep> pointers;
+  for (const auto& row : rows) pointers.push_back(const_cast<png_bytep>(row.data()));
   png_structp png =
-      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, &OnPngError, &OnPngWarning);
-  png_infop info = png_create_info_struct(png);
-  try {
-    png_init_io(png, file.get());
-    png_set_compression_level(png, 9);
-    png_set_IHDR(png, info, width, height, 8, color_type, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-    std::vector<png_bytep> pointers;
-    for (const auto& row : rows) pointers.push_back(const_cast<png_bytep>(row.data()));
-    png_set_rows(png, info, pointers.data());
-    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-  } catch (...) {
-    png_destroy_write_struct(&png, &info);
-    throw;
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, &OnPngError, &OnPngWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    throw PngError("out of memory writing " + path);
   }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    throw PngError(path + ": " + failure.message);
+  }
+  png_init_io(png, file.get());
+  png_set_compression_level(png, 9);
+  png_set_IHDR(png, info, width, height, 8, color_type, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+  png_set_rows(png, info, pointers.data());
+  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
   png_destroy_write_struct(&png, &info);
   if (std::fflush(file.get()) != 0) throw PngError("cannot write " + path);
 }
@@ -107,35 +120,40 @@ void WriteIndexedPng(const std::string& path, const Canvas& image) {
 
 Canvas ReadPng(const std::string& path) {
   File file = Open(path, "rb");
+  PngFailure failure;
+  std::vector<png_byte> bytes;
+  std::vector<png_bytep> rows;
   png_structp png =
-      png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &OnPngError, &OnPngWarning);
-  png_infop info = png_create_info_struct(png);
-  Canvas image;
-  try {
-    png_init_io(png, file.get());
-    png_read_info(png, info);
-    png_set_expand(png);
-    png_set_strip_16(png);
-    png_set_gray_to_rgb(png);
-    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-    png_read_update_info(png, info);
-    const int width = static_cast<int>(png_get_image_width(png, info));
-    const int height = static_cast<int>(png_get_image_height(png, info));
-    std::vector<png_byte> bytes(static_cast<std::size_t>(width) * height * 4);
-    std::vector<png_bytep> rows(height);
-    for (int y = 0; y < height; ++y)
-      rows[y] = bytes.data() + static_cast<std::size_t>(y) * width * 4;
-    png_read_image(png, rows.data());
-    image = Canvas(width, height);
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) {
-        const png_byte* p = rows[y] + x * 4;
-        image.Set(x, y, {p[0], p[1], p[2], p[3]});
-      }
-  } catch (...) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    throw;
+      png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, &OnPngError, &OnPngWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    throw PngError("out of memory reading " + path);
   }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    throw PngError(path + ": " + failure.message);
+  }
+  png_init_io(png, file.get());
+  png_read_info(png, info);
+  png_set_expand(png);
+  png_set_strip_16(png);
+  png_set_gray_to_rgb(png);
+  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  png_read_update_info(png, info);
+  const int width = static_cast<int>(png_get_image_width(png, info));
+  const int height = static_cast<int>(png_get_image_height(png, info));
+  bytes.resize(static_cast<std::size_t>(width) * height * 4);
+  rows.resize(height);
+  for (int y = 0; y < height; ++y) rows[y] = bytes.data() + static_cast<std::size_t>(y) * width * 4;
+  png_read_image(png, rows.data());
   png_destroy_read_struct(&png, &info, nullptr);
+
+  Canvas image(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const png_byte* p = rows[y] + x * 4;
+      image.Set(x, y, {p[0], p[1], p[2], p[3]});
+    }
   return image;
 }
