@@ -58,16 +58,18 @@ Sound LifeLostSound() {
 Sound AppleEatenSound() {
   const int rate = 22050;
   auto s = Blank(rate, 0.13);
-  double phase = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const double t = static_cast<double>(i) / rate;
-    // Two quick steps up a fifth, each struck and decaying.
-    const bool second = t >= 0.05;
-    const double freq = second ? 1320 : 880;
-    const double since = second ? t - 0.05 : t;
-    phase += kTwoPi * freq / rate;
-    s[i] = (std::sin(phase) + 0.25 * std::sin(2 * phase)) * std::exp(-since * 22);
-  }
+  // Two quick steps up a fifth; each note has its own short attack, so the second one starts
+  // without a jump in the waveform.
+  const double notes[] = {880, 1320};
+  const double starts[] = {0.0, 0.05};
+  for (int n = 0; n < 2; ++n)
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      const double t = static_cast<double>(i) / rate - starts[n];
+      if (t < 0) continue;
+      const double attack = std::min(1.0, t / 0.002);
+      const double p = kTwoPi * notes[n] * t;
+      s[i] += (std::sin(p) + 0.25 * std::sin(2 * p)) * attack * std::exp(-t * (n == 0 ? 40 : 22));
+    }
   Fade(s, rate, 0.002, 0.02);
   Normalise(s);
   return {rate, std::move(s)};
