@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 
+#include <time.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -26,16 +30,36 @@ void RecordFailure(const std::string& what) {
   lastFailure = what;
 }
 
-// Opens the desktop's video once per window; VORNIK_HEADLESS runs without a screen.
+bool HeadlessRequested() {
+  const char* wanted = std::getenv("VORNIK_HEADLESS");
+  return wanted && *wanted && std::strcmp(wanted, "0") != 0;
+}
+
+// Opens the desktop's video once per window. Without a screen only an explicit request
+// (VORNIK_HEADLESS, or SDL_VIDEODRIVER naming a driver) runs the game; otherwise SDL would quietly
+// fall back to drawing off screen, and a player would see nothing.
 bool OpenDesktop(std::string& reason) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  const char* wantHeadless = std::getenv("VORNIK_HEADLESS");
-  if (wantHeadless && *wantHeadless && std::strcmp(wantHeadless, "0") != 0) {
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  bool opened = false;
+  if (HeadlessRequested()) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    opened = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!opened) reason = SDL_GetError();
+  } else if (chosen && *chosen) {
+    opened = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!opened) reason = SDL_GetError();
+  } else {
+    for (const char* driver : {"x11", "wayland"}) {
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+      if ((opened = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)) break;
+      reason += reason.empty() ? "" : ", ";
+      reason += SDL_GetError();
+    }
+    if (!opened) reason = "no desktop display to open (" + reason + ")";
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    reason = SDL_GetError();
+  if (!opened) {
     headless = true;
     return false;
   }
@@ -44,6 +68,34 @@ bool OpenDesktop(std::string& reason) {
   const char* driver = SDL_GetCurrentVideoDriver();
   headless = driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
   return true;
+}
+
+// Milliseconds since this process started, from the kernel's record of its start.
+long long MillisecondsSinceProcessStart() {
+  std::FILE* stat = std::fopen("/proc/self/stat", "r");
+  if (!stat) return -1;
+  char buffer[1024] = {};
+  std::size_t n = std::fread(buffer, 1, sizeof buffer - 1, stat);
+  std::fclose(stat);
+  buffer[n] = 0;
+  const char* field = std::strrchr(buffer, ')');  // the command name may hold blanks
+  unsigned long long startTicks = 0;
+  if (!field || std::sscanf(field + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d "
+                                        "%*d %*d %*d %*d %*d %llu", &startTicks) != 1) {
+    return -1;
+  }
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  long long nowMs = static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+  return nowMs - static_cast<long long>(startTicks) * 1000 / sysconf(_SC_CLK_TCK);
+}
+
+// With VORNIK_REPORT_FIRST_FRAME set, says once on stderr when the game's first frame is shown.
+void ReportFirstFrame() {
+  static bool reported = false;
+  if (reported || !std::getenv("VORNIK_REPORT_FIRST_FRAME")) return;
+  reported = true;
+  std::fprintf(stderr, "first frame presented %lld ms after start\n", MillisecondsSinceProcessStart());
 }
 
 void PushWake() {
@@ -187,6 +239,7 @@ void DesktopWindow::SubmitFrame(const std::uint16_t* pixels, int width, int heig
     }
     if (same) return;
     frameDirty_ = true;
+    frameSubmitted_ = true;
   }
   WakeMessageWaiter();
 }
@@ -222,18 +275,21 @@ void DesktopWindow::UpdateLayout() {
 void DesktopWindow::Present() {
   if (!renderer_ || minimized_) return;
   SDL_Rect target{};
+  bool gameFramePending = false;
   {
     std::lock_guard<std::mutex> hold(frameLock_);
     if (frameDirty_) {
       SDL_UpdateTexture(texture_, nullptr, frame_.data(), kWidth * sizeof(std::uint16_t));
       frameDirty_ = false;
     }
+    gameFramePending = frameSubmitted_;
     target = {layout_.x, layout_.y, layout_.width, layout_.height};
   }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &target);
   SDL_RenderPresent(renderer_);
+  if (gameFramePending) ReportFirstFrame();
 }
 
 void DesktopWindow::ToggleFullScreen() {
@@ -366,9 +422,7 @@ std::string LastDesktopFailure() {
 bool ShowDesktopMessageBox(DesktopWindow* owner, const std::string& caption,
                            const std::string& text, bool error) {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
-  const char* wantHeadless = std::getenv("VORNIK_HEADLESS");
-  if (headless || (driver && std::strcmp(driver, "dummy") == 0) ||
-      (wantHeadless && *wantHeadless && std::strcmp(wantHeadless, "0") != 0)) {
+  if (headless || HeadlessRequested() || (driver && std::strcmp(driver, "dummy") == 0)) {
     return false;
   }
   Uint32 flags = error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;

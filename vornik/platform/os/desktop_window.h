@@ -69,6 +69,7 @@ class DesktopWindow final : public FrameSink {
   mutable std::mutex frameLock_;
   std::vector<std::uint16_t> frame_;  // last frame handed over
   bool frameDirty_ = false;
+  bool frameSubmitted_ = false;  // the game has handed over a frame of its own
   DisplayLayout layout_;  // guarded by frameLock_
 
   std::atomic<LONG> cursorX_{0};

@@ -16,7 +16,9 @@ struct RegistryKey {
 
 namespace {
 
-RegistryKey localMachine{u"HKEY_LOCAL_MACHINE"};
+// Never destroyed either: the settings are saved once more by a static destructor at exit, which
+// may run after this file's statics are gone.
+RegistryKey& localMachine = *new RegistryKey{u"HKEY_LOCAL_MACHINE"};
 
 constexpr std::size_t kMaxNameUnits = 16383;
 constexpr std::size_t kMaxPathUnits = 1024;

@@ -1,0 +1,72 @@
+// The game reads its persistent values when it is built and writes them back when it goes,
+// also after a start-up that failed.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "game/game.h"
+#include "platform/os/resources.h"
+#include "platform/os/testing.h"
+#include "shell/settings_table.h"
+
+namespace {
+
+class GameSettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("vornik-game-test-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    setenv("VORNIK_DEVICE_DIR", folder_.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    os_testing::SetMessageBoxHook([this](HWND, const std::u16string& text, const std::u16string&,
+                                         UINT) {
+      shownText_ = text;
+      return 1;
+    });
+  }
+  void TearDown() override {
+    os_testing::SetMessageBoxHook(nullptr);
+    std::filesystem::remove_all(folder_);
+  }
+  std::string RegistryText() {
+    std::ifstream file(folder_ / "registry.reg");
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+
+  std::filesystem::path folder_;
+  std::u16string shownText_;
+};
+
+TEST_F(GameSettingsTest, ReadsHighScoreAndSoundSwitchFromTheRegistry) {
+  std::ofstream(folder_ / "registry.reg")
+      << "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Orvelle Installer\\Vornik]\n"
+         "\"ikHS\"=dword:000004d2\n\"ikM\"=dword:00000001\n";
+  Game game(ShellConfig{GetModuleHandleW(nullptr), u"Game Test", 30, 0, 1, 0, 166});
+  EXPECT_EQ(game.HighScore(), 1234);
+  EXPECT_TRUE(game.SoundOff());
+}
+
+TEST_F(GameSettingsTest, FailedStartStillWritesAllNineValues) {
+  {
+    Game game(ShellConfig{GetModuleHandleW(nullptr), nullptr, 30, 0, 1, 0, 166});
+    EXPECT_EQ(game.Run(), E_FAIL);
+  }
+  EXPECT_EQ(shownText_, u"Invalid configuration.");
+  std::string text = RegistryText();
+  for (const char* name :
+       {"ikNone", "ikSG", "ikS1", "ikS2", "ikHS", "ikS3", "ikM", "fkNone", "skNone"}) {
+    EXPECT_NE(text.find(std::string("\"") + name + "\"="), std::string::npos) << name;
+  }
+  EXPECT_NE(text.find("\"ikSG\"=dword:00000320"), std::string::npos);  // no saved game
+}
+
+}  // namespace
