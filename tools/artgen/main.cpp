@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
     for (const ImageResource& r : images) WriteImage(resources, r);
     for (const ImageResource& r : MakeIconVariants()) WriteImage(resources, r);
 
-    for (const ThemeArt& theme : MakeThemes()) {
+    const auto themes = MakeThemes();
+    for (const ThemeArt& theme : themes) {
       const fs::path dir = staging / theme.slug;
       fs::create_directories(dir);
       WriteIndexedPng((dir / "background.png").string(), theme.background);
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
     WriteRgbaPng((docs / "contact-sheet.png").string(), MakeContactSheet(images));
     WriteRgbaPng((docs / "snake-composition.png").string(), MakeSnakeComposition(images));
     WriteRgbaPng((docs / "panel-composition.png").string(), MakePanelComposition(images));
+    WriteRgbaPng((docs / "theme-backgrounds.png").string(), MakeThemeSheet(themes));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vornik_gen_art: %s\n", e.what());
     return 1;

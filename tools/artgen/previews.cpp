@@ -191,3 +191,17 @@ Canvas MakePanelComposition(const std::vector<ImageResource>& images) {
   }
   return out;
 }
+
+Canvas MakeThemeSheet(const std::vector<ThemeArt>& themes) {
+  constexpr int kGap = 12, kLabel = 14;
+  const TextStyle style{.bold = true};
+  Canvas sheet(static_cast<int>(themes.size()) * (240 + kGap) + kGap, 320 + kLabel + 2 * kGap,
+               Hex(0x20242c));
+  int x = kGap;
+  for (const ThemeArt& theme : themes) {
+    DrawText(sheet, x, kGap, "THEMES " + std::to_string(theme.id), style, palette::kWhite);
+    sheet.Paste(theme.background, x, kGap + kLabel);
+    x += 240 + kGap;
+  }
+  return sheet;
+}

@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "catalog.h"
+#include "themes.h"
 
 Canvas MakeContactSheet(const std::vector<ImageResource>& images);
 Canvas MakeSnakeComposition(const std::vector<ImageResource>& images);
 Canvas MakePanelComposition(const std::vector<ImageResource>& images);
+// The theme rewards' background pictures side by side, at their own size.
+Canvas MakeThemeSheet(const std::vector<ThemeArt>& themes);
