@@ -14,7 +14,7 @@ using namespace palette;
 constexpr int kPad = 50;
 
 // Which triangle of the pad a pixel lies in (0 up, 1 right, 2 down, 3 left), or -1 on the gaps
-// along the diagonals and outside the rounded plate.
+// along the diagonals and on the plate's dark rim.
 int TriangleAt(int x, int y) {
   const double dx = x + 0.5 - kPad / 2.0, dy = y + 0.5 - kPad / 2.0;
   if (std::abs(std::abs(dx) - std::abs(dy)) < 1.6) return -1;
@@ -23,7 +23,7 @@ int TriangleAt(int x, int y) {
   return dx > 0 ? 1 : 3;
 }
 
-// An arrow pointing up, centred on (cx, cy) in a pad turned so that "up" is its direction.
+// The arrow of the up triangle, pointing outwards, in pad coordinates.
 bool InUpArrow(double x, double y) {
   const double cx = kPad / 2.0, top = 6.0;
   const double rel = y - top;  // head 7 rows tall, then a 3-wide shaft of 5 rows
