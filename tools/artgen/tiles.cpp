@@ -9,16 +9,18 @@ namespace {
 
 using namespace palette;
 
-// A border run lit from the upper left: `across` goes 0..9 over the run's width. The seam at the
-// end of every tile splits the run into blocks.
+// Across a border run, lit from the upper left: index 0 is the run's left or top side.
+const Rgba kRunProfile[kTile] = {kStoneHighlight, kStoneLight, kStoneLight, kStone,
+                                 kStone,          kStone,      kStone,      kStoneDark,
+                                 kStoneDark,      kStoneShadow};
+
+// A straight run: `across` goes 0..9 over the run's width. The seam at the end of every tile
+// splits the run into blocks.
 Rgba BorderRunColour(int across, int along) {
-  static const Rgba kProfile[kTile] = {kStoneHighlight, kStoneLight, kStoneLight, kStone,
-                                       kStone,          kStone,      kStone,      kStoneDark,
-                                       kStoneDark,      kStoneShadow};
   if (along == kTile - 1 && across > 0 && across < kTile - 1) return kStoneDark;
   if (along == 0 && across > 0 && across < kTile - 1)
-    return Mix(kProfile[across], kStoneHighlight, 0.5);
-  return kProfile[across];
+    return Mix(kRunProfile[across], kStoneHighlight, 0.5);
+  return kRunProfile[across];
 }
 
 Canvas BorderRun(bool vertical) {
@@ -29,26 +31,19 @@ Canvas BorderRun(bool vertical) {
   return tile;
 }
 
-// A raised corner block with a rivet; the same block fits all four corners of the border.
-Canvas CornerBlock() {
-  return FromPixelMap(
-      {
-          "hhhhhhhhhl",
-          "hllllllldS",
-          "hlssssssdS",
-          "hlsshlssdS",
-          "hlshlsdsdS",
-          "hlslsddsdS",
-          "hlssddssdS",
-          "hlssssssdS",
-          "hddddddddS",
-          "lSSSSSSSSS",
-      },
-      {{'h', kStoneHighlight},
-       {'l', kStoneLight},
-       {'s', kStone},
-       {'d', kStoneDark},
-       {'S', kStoneShadow}});
+// A corner where a horizontal and a vertical run meet in a mitre, like a picture frame: each
+// half of the cell continues the run that enters it, so the light and shadow sides turn the
+// corner with the border.
+Canvas MitredCorner(bool right, bool bottom) {
+  Canvas tile(kTile, kTile);
+  for (int y = 0; y < kTile; ++y)
+    for (int x = 0; x < kTile; ++x) {
+      // Which side of the diagonal through the outer corner the pixel lies on.
+      const int ox = right ? kTile - 1 - x : x, oy = bottom ? kTile - 1 - y : y;
+      const bool horizontal = ox > oy || (ox == oy && !bottom);
+      tile.Set(x, y, horizontal ? kRunProfile[y] : kRunProfile[x]);
+    }
+  return tile;
 }
 
 Canvas Bricks() {
@@ -102,13 +97,12 @@ Canvas PlainBlock(Rgba colour) {
 }  // namespace
 
 Canvas MakeTileStrip() {
-  const Canvas corner = CornerBlock();
   const Canvas tiles[] = {BorderRun(true),
                           BorderRun(false),
-                          corner,
-                          corner,
-                          corner,
-                          corner,
+                          MitredCorner(false, false),
+                          MitredCorner(true, false),
+                          MitredCorner(true, true),
+                          MitredCorner(false, true),
                           Bricks(),
                           RingBlock(),
                           PlainBlock(kPlainBlue),
