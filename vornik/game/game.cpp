@@ -34,7 +34,9 @@ Game::Game(const ShellConfig& config) : GameShell(config) {
   soundOff_ = settings.GetFlag(SettingSlot::SoundOff);
 }
 
-Game::~Game() { settingsTable.Save(); }
+Game::~Game() {
+  settingsTable.Save();
+}
 
 HRESULT Game::OnFrame(CGapiSurface& backBuffer, DWORD) {
   DWORD now = GetTickCount();

@@ -101,7 +101,8 @@ LRESULT GameShell::StaticWindowProc(HWND window, UINT message, WPARAM wParam, LP
     auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
     windowOwner = static_cast<GameShell*>(create->lpCreateParams);
   }
-  if (GameShell* owner = windowOwner.load()) return owner->WindowProc(window, message, wParam, lParam);
+  if (GameShell* owner = windowOwner.load())
+    return owner->WindowProc(window, message, wParam, lParam);
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -161,14 +162,24 @@ LRESULT GameShell::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 }
 
 void GameShell::RouteStylus(UINT message, LPARAM lParam) {
-  POINT point{LOWORD(static_cast<std::uintptr_t>(lParam)), HIWORD(static_cast<std::uintptr_t>(lParam))};
+  POINT point{LOWORD(static_cast<std::uintptr_t>(lParam)),
+              HIWORD(static_cast<std::uintptr_t>(lParam))};
   display_.DeviceToLogical(&point);
   switch (message) {
-    case WM_MOUSEMOVE: OnStylusMove(point.x, point.y); break;
-    case WM_LBUTTONDOWN: OnStylusDown(point.x, point.y); break;
-    case WM_LBUTTONUP: OnStylusUp(point.x, point.y); break;
-    case WM_LBUTTONDBLCLK: OnStylusDoubleClick(point.x, point.y); break;
-    default: break;
+    case WM_MOUSEMOVE:
+      OnStylusMove(point.x, point.y);
+      break;
+    case WM_LBUTTONDOWN:
+      OnStylusDown(point.x, point.y);
+      break;
+    case WM_LBUTTONUP:
+      OnStylusUp(point.x, point.y);
+      break;
+    case WM_LBUTTONDBLCLK:
+      OnStylusDoubleClick(point.x, point.y);
+      break;
+    default:
+      break;
   }
 }
 

@@ -31,7 +31,8 @@ void AppendText(char16_t* target, const char16_t* text) {
 
 }  // namespace
 
-GameShell::GameShell(const ShellConfig& config) : config_(config), displayMode_(config.displayMode) {
+GameShell::GameShell(const ShellConfig& config)
+    : config_(config), displayMode_(config.displayMode) {
   threadFinished_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   threadPaused_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   if (config_.title) {
@@ -139,16 +140,36 @@ HRESULT GameShell::SetErrorText(const char16_t* text, HRESULT status) {
   return S_OK;
 }
 
-HRESULT GameShell::OnInitSystem() { return S_OK; }
-HRESULT GameShell::OnReleaseSystem() { return S_OK; }
-HRESULT GameShell::OnCreateVideo(CGapiDisplay&, HINSTANCE) { return S_OK; }
-HRESULT GameShell::OnFrame(CGapiSurface&, DWORD) { return S_OK; }
-HRESULT GameShell::OnKeyDown(DWORD, GDKEYLIST&) { return S_OK; }
-HRESULT GameShell::OnKeyUp(DWORD, GDKEYLIST&) { return S_OK; }
-HRESULT GameShell::OnStylusDown(LONG, LONG) { return S_OK; }
-HRESULT GameShell::OnStylusUp(LONG, LONG) { return S_OK; }
-HRESULT GameShell::OnStylusDoubleClick(LONG, LONG) { return S_OK; }
-HRESULT GameShell::OnStylusMove(LONG, LONG) { return S_OK; }
+HRESULT GameShell::OnInitSystem() {
+  return S_OK;
+}
+HRESULT GameShell::OnReleaseSystem() {
+  return S_OK;
+}
+HRESULT GameShell::OnCreateVideo(CGapiDisplay&, HINSTANCE) {
+  return S_OK;
+}
+HRESULT GameShell::OnFrame(CGapiSurface&, DWORD) {
+  return S_OK;
+}
+HRESULT GameShell::OnKeyDown(DWORD, GDKEYLIST&) {
+  return S_OK;
+}
+HRESULT GameShell::OnKeyUp(DWORD, GDKEYLIST&) {
+  return S_OK;
+}
+HRESULT GameShell::OnStylusDown(LONG, LONG) {
+  return S_OK;
+}
+HRESULT GameShell::OnStylusUp(LONG, LONG) {
+  return S_OK;
+}
+HRESULT GameShell::OnStylusDoubleClick(LONG, LONG) {
+  return S_OK;
+}
+HRESULT GameShell::OnStylusMove(LONG, LONG) {
+  return S_OK;
+}
 
 HRESULT GameShell::CreateMainWindow() {
   WNDCLASSW windowClass{};

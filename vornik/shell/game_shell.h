@@ -21,8 +21,8 @@ struct ShellConfig {
 };
 
 // frameFlags bits handed to OnFrame.
-constexpr DWORD kFrameLate = 0x1;          // the last wait for the frame came back late
-constexpr DWORD kFrameAfterPause = 0x2;    // the thread has just come back from a pause
+constexpr DWORD kFrameLate = 0x1;        // the last wait for the frame came back late
+constexpr DWORD kFrameAfterPause = 0x2;  // the thread has just come back from a pause
 
 // Posted by the frame thread to have the window procedure pause the game.
 constexpr UINT WM_PAUSE_FOR_MINIMIZE = WM_USER + 1;

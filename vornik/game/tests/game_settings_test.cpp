@@ -18,18 +18,18 @@ namespace {
 class GameSettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("vornik-game-test-" + std::to_string(::getpid()));
+    folder_ =
+        std::filesystem::temp_directory_path() / ("vornik-game-test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     setenv("VORNIK_DEVICE_DIR", folder_.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    os_testing::SetMessageBoxHook([this](HWND, const std::u16string& text, const std::u16string&,
-                                         UINT) {
-      shownText_ = text;
-      return 1;
-    });
+    os_testing::SetMessageBoxHook(
+        [this](HWND, const std::u16string& text, const std::u16string&, UINT) {
+          shownText_ = text;
+          return 1;
+        });
   }
   void TearDown() override {
     os_testing::SetMessageBoxHook(nullptr);

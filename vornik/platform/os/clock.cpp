@@ -30,9 +30,13 @@ std::random_device deviceRandom;
 
 }  // namespace
 
-DWORD GetTickCount() { return currentClock.load()->Ticks(); }
+DWORD GetTickCount() {
+  return currentClock.load()->Ticks();
+}
 
-void Sleep(DWORD ms) { currentClock.load()->Sleep(ms); }
+void Sleep(DWORD ms) {
+  currentClock.load()->Sleep(ms);
+}
 
 DWORD Random() {
   std::lock_guard<std::mutex> hold(randomLock);
@@ -42,7 +46,9 @@ DWORD Random() {
 
 namespace os_testing {
 
-void SetClock(Clock* clock) { currentClock.store(clock ? clock : &systemClock); }
+void SetClock(Clock* clock) {
+  currentClock.store(clock ? clock : &systemClock);
+}
 
 void SeedRandom(std::uint64_t seed) {
   std::lock_guard<std::mutex> hold(randomLock);

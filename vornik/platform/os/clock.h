@@ -9,8 +9,8 @@
 class Clock {
  public:
   virtual ~Clock() = default;
-  virtual DWORD Ticks() = 0;          // milliseconds, wrapping at 2^32
-  virtual void Sleep(DWORD ms) = 0;   // blocks the calling thread for ms milliseconds
+  virtual DWORD Ticks() = 0;         // milliseconds, wrapping at 2^32
+  virtual void Sleep(DWORD ms) = 0;  // blocks the calling thread for ms milliseconds
 };
 
 DWORD GetTickCount();

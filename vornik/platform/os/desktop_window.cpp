@@ -1,7 +1,6 @@
 #include "platform/os/desktop_window.h"
 
 #include <SDL.h>
-
 #include <time.h>
 #include <unistd.h>
 
@@ -80,8 +79,10 @@ long long MillisecondsSinceProcessStart() {
   buffer[n] = 0;
   const char* field = std::strrchr(buffer, ')');  // the command name may hold blanks
   unsigned long long startTicks = 0;
-  if (!field || std::sscanf(field + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d "
-                                        "%*d %*d %*d %*d %*d %llu", &startTicks) != 1) {
+  if (!field || std::sscanf(field + 2,
+                            "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d "
+                            "%*d %*d %*d %*d %*d %llu",
+                            &startTicks) != 1) {
     return -1;
   }
   timespec now{};
@@ -95,7 +96,8 @@ void ReportFirstFrame() {
   static bool reported = false;
   if (reported || !std::getenv("VORNIK_REPORT_FIRST_FRAME")) return;
   reported = true;
-  std::fprintf(stderr, "first frame presented %lld ms after start\n", MillisecondsSinceProcessStart());
+  std::fprintf(stderr, "first frame presented %lld ms after start\n",
+               MillisecondsSinceProcessStart());
 }
 
 void PushWake() {
@@ -115,28 +117,51 @@ int InitialScale() {
 
 DWORD VirtualKey(SDL_Keycode key) {
   switch (key) {
-    case SDLK_UP: case SDLK_w: return VK_UP;
-    case SDLK_DOWN: case SDLK_s: return VK_DOWN;
-    case SDLK_LEFT: case SDLK_a: return VK_LEFT;
-    case SDLK_RIGHT: case SDLK_d: return VK_RIGHT;
-    case SDLK_ESCAPE: return kMenuKey;
-    case SDLK_RETURN: case SDLK_KP_ENTER: case SDLK_SPACE: return VK_APP1;
-    case SDLK_c: return VK_APP3;
-    case SDLK_HOME: return VK_APP4;
-    default: return 0;
+    case SDLK_UP:
+    case SDLK_w:
+      return VK_UP;
+    case SDLK_DOWN:
+    case SDLK_s:
+      return VK_DOWN;
+    case SDLK_LEFT:
+    case SDLK_a:
+      return VK_LEFT;
+    case SDLK_RIGHT:
+    case SDLK_d:
+      return VK_RIGHT;
+    case SDLK_ESCAPE:
+      return kMenuKey;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE:
+      return VK_APP1;
+    case SDLK_c:
+      return VK_APP3;
+    case SDLK_HOME:
+      return VK_APP4;
+    default:
+      return 0;
   }
 }
 
 DWORD ControllerKey(Uint8 button) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return VK_UP;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return VK_DOWN;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return VK_LEFT;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return VK_RIGHT;
-    case SDL_CONTROLLER_BUTTON_START: return kMenuKey;
-    case SDL_CONTROLLER_BUTTON_A: return VK_APP1;
-    case SDL_CONTROLLER_BUTTON_X: return VK_APP3;
-    default: return 0;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return VK_UP;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return VK_DOWN;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return VK_LEFT;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return VK_RIGHT;
+    case SDL_CONTROLLER_BUTTON_START:
+      return kMenuKey;
+    case SDL_CONTROLLER_BUTTON_A:
+      return VK_APP1;
+    case SDL_CONTROLLER_BUTTON_X:
+      return VK_APP3;
+    default:
+      return 0;
   }
 }
 
@@ -177,9 +202,9 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Create(const std::string& title,
   std::unique_ptr<DesktopWindow> self(new DesktopWindow());
   self->doubleClicks_ = doubleClicks;
   int scale = InitialScale();
-  self->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   kWidth * scale, kHeight * scale,
-                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  self->window_ =
+      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       kWidth * scale, kHeight * scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (!self->window_) {
     reason = SDL_GetError();
     RecordFailure(reason);
@@ -189,8 +214,9 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Create(const std::string& title,
   SDL_SetWindowMinimumSize(self->window_, kWidth / 2, kHeight / 2);
   RgbaImage icon;
   if (!iconPng.empty() && DecodePng(iconPng, icon)) {
-    if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-            icon.rgba.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32)) {
+    if (SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
+                                               icon.width * 4, SDL_PIXELFORMAT_RGBA32)) {
       SDL_SetWindowIcon(self->window_, surface);
       SDL_FreeSurface(surface);
     }
@@ -361,7 +387,7 @@ void DesktopWindow::Translate(const SDL_Event& event, const Post& post) {
       if (event.button.button == SDL_BUTTON_LEFT) {
         cursorX_ = event.button.x;
         cursorY_ = event.button.y;
-        UINT message = event.type == SDL_MOUSEBUTTONUP ? WM_LBUTTONUP
+        UINT message = event.type == SDL_MOUSEBUTTONUP               ? WM_LBUTTONUP
                        : (doubleClicks_ && event.button.clicks == 2) ? WM_LBUTTONDBLCLK
                                                                      : WM_LBUTTONDOWN;
         post(message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON,
@@ -405,14 +431,18 @@ void DesktopWindow::Show() {
   Present();
 }
 
-void DesktopWindow::Minimize() { SDL_MinimizeWindow(window_); }
+void DesktopWindow::Minimize() {
+  SDL_MinimizeWindow(window_);
+}
 
 void DesktopWindow::Raise() {
   if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
   SDL_RaiseWindow(window_);
 }
 
-bool DesktopIsHeadless() { return headless; }
+bool DesktopIsHeadless() {
+  return headless;
+}
 
 std::string LastDesktopFailure() {
   std::lock_guard<std::mutex> hold(failureLock);

@@ -70,7 +70,7 @@ class DesktopWindow final : public FrameSink {
   std::vector<std::uint16_t> frame_;  // last frame handed over
   bool frameDirty_ = false;
   bool frameSubmitted_ = false;  // the game has handed over a frame of its own
-  DisplayLayout layout_;  // guarded by frameLock_
+  DisplayLayout layout_;         // guarded by frameLock_
 
   std::atomic<LONG> cursorX_{0};
   std::atomic<LONG> cursorY_{0};

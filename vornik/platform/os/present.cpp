@@ -29,5 +29,7 @@ FrameSink* GetWindowFrameSink(HWND window) {
 }
 
 namespace os_testing {
-void AttachFrameSink(HWND window, FrameSink* sink) { RegisterFrameSink(window, sink); }
+void AttachFrameSink(HWND window, FrameSink* sink) {
+  RegisterFrameSink(window, sink);
+}
 }  // namespace os_testing

@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <cctype>
 #include <string>
 
 namespace {
@@ -37,8 +37,12 @@ int OpenLockFile(const std::string& name, bool create) {
   return open(LockPath(name).c_str(), flags, 0600);
 }
 
-extern "C" void OnCloseSignal(int) { closeSignal = 1; }
-extern "C" void OnRaiseSignal(int) { raiseSignal = 1; }
+extern "C" void OnCloseSignal(int) {
+  closeSignal = 1;
+}
+extern "C" void OnRaiseSignal(int) {
+  raiseSignal = 1;
+}
 
 }  // namespace
 
@@ -81,7 +85,9 @@ pid_t InstanceLockHolder(const std::string& name) {
   return holder;
 }
 
-bool AskToRaise(pid_t holder) { return holder > 0 && kill(holder, SIGUSR1) == 0; }
+bool AskToRaise(pid_t holder) {
+  return holder > 0 && kill(holder, SIGUSR1) == 0;
+}
 
 void InstallDesktopSignals() {
   struct sigaction action {};

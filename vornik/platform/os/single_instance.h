@@ -2,8 +2,9 @@
 // Inside the OS layer: one running instance per user and window class, through a lock file in
 // $XDG_RUNTIME_DIR, and the requests another process may send the running one.
 
-#include <string>
 #include <sys/types.h>
+
+#include <string>
 
 // Takes the lock for `name` and keeps it until ReleaseInstanceLock; false if another process
 // holds it.

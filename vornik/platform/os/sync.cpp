@@ -21,7 +21,8 @@ bool WaitFor(std::condition_variable& cv, std::unique_lock<std::mutex>& hold, DW
 
 class Event final : public KernelObject {
  public:
-  Event(bool manualReset, bool initialState) : manualReset_(manualReset), signalled_(initialState) {}
+  Event(bool manualReset, bool initialState)
+      : manualReset_(manualReset), signalled_(initialState) {}
 
   void Set() {
     {
@@ -166,7 +167,9 @@ DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds) {
   return object->Acquire(milliseconds) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
 }
 
-bool TryAcquireObject(HANDLE object) { return object && object->TryAcquire(); }
+bool TryAcquireObject(HANDLE object) {
+  return object && object->TryAcquire();
+}
 
 BOOL CloseHandle(HANDLE object) {
   if (!object) return FALSE;
@@ -174,14 +177,24 @@ BOOL CloseHandle(HANDLE object) {
   return TRUE;
 }
 
-DWORD GetLastError() { return lastError; }
-void SetLastError(DWORD error) { lastError = error; }
+DWORD GetLastError() {
+  return lastError;
+}
+void SetLastError(DWORD error) {
+  lastError = error;
+}
 
 void InitializeCriticalSection(CRITICAL_SECTION*) {}
 void DeleteCriticalSection(CRITICAL_SECTION*) {}
-void EnterCriticalSection(CRITICAL_SECTION* section) { section->mutex.lock(); }
-void LeaveCriticalSection(CRITICAL_SECTION* section) { section->mutex.unlock(); }
+void EnterCriticalSection(CRITICAL_SECTION* section) {
+  section->mutex.lock();
+}
+void LeaveCriticalSection(CRITICAL_SECTION* section) {
+  section->mutex.unlock();
+}
 
 namespace os_testing {
-void FailNextThreadCreation(DWORD error) { failNextThread = error; }
+void FailNextThreadCreation(DWORD error) {
+  failNextThread = error;
+}
 }  // namespace os_testing

@@ -10,10 +10,9 @@
 
 namespace os_testing {
 // Answers message boxes instead of showing them (an empty function restores the real ones).
-void SetMessageBoxHook(
-    std::function<int(HWND owner, const std::u16string& text, const std::u16string& caption,
-                      UINT type)>
-        hook);
+void SetMessageBoxHook(std::function<int(HWND owner, const std::u16string& text,
+                                         const std::u16string& caption, UINT type)>
+                           hook);
 // Forgets every queued message and a posted quit.
 void ClearMessageQueue();
 // The last frame the window presented (RGB565, 240x320), empty before the first.

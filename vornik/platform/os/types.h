@@ -32,8 +32,12 @@ constexpr BOOL FALSE = 0;
 constexpr HRESULT S_OK = 0;
 constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
 
-constexpr bool FAILED(HRESULT status) { return status < 0; }
-constexpr bool SUCCEEDED(HRESULT status) { return status >= 0; }
+constexpr bool FAILED(HRESULT status) {
+  return status < 0;
+}
+constexpr bool SUCCEEDED(HRESULT status) {
+  return status >= 0;
+}
 
 struct POINT {
   LONG x;
@@ -47,8 +51,12 @@ struct RECT {
   LONG bottom;
 };
 
-constexpr WORD LOWORD(std::uintptr_t v) { return static_cast<WORD>(v & 0xFFFF); }
-constexpr WORD HIWORD(std::uintptr_t v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
+constexpr WORD LOWORD(std::uintptr_t v) {
+  return static_cast<WORD>(v & 0xFFFF);
+}
+constexpr WORD HIWORD(std::uintptr_t v) {
+  return static_cast<WORD>((v >> 16) & 0xFFFF);
+}
 
 // A numeric resource id passed where a name is expected.
 inline const char16_t* MAKEINTRESOURCEW(std::uintptr_t id) {

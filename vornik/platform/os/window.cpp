@@ -170,8 +170,9 @@ HWND CreateWindowExW(DWORD exStyle, const char16_t* className, const char16_t* t
   HWND handle = window.release();
   windows.push_back(handle);
 
-  CREATESTRUCTW create{parameter, instance, menu, parent, height, width, y, x,
-                       static_cast<LONG>(style), title, className, exStyle};
+  CREATESTRUCTW create{
+      parameter, instance,  menu,   parent, height, width, y, x, static_cast<LONG>(style),
+      title,     className, exStyle};
   if (handle->procedure(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
     DestroyWindow(handle);
     return nullptr;
@@ -227,9 +228,13 @@ BOOL ShowWindow(HWND window, int command) {
   return TRUE;
 }
 
-BOOL UpdateWindow(HWND window) { return IsLive(window) ? TRUE : FALSE; }
+BOOL UpdateWindow(HWND window) {
+  return IsLive(window) ? TRUE : FALSE;
+}
 
-HWND SetFocus(HWND window) { return IsLive(window) ? window : nullptr; }
+HWND SetFocus(HWND window) {
+  return IsLive(window) ? window : nullptr;
+}
 
 // The handheld's window rectangle is in display pixels; the desktop window keeps its own size.
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
@@ -240,9 +245,12 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
 
 int GetSystemMetrics(int index) {
   switch (index) {
-    case SM_CXSCREEN: return 240;
-    case SM_CYSCREEN: return 320;
-    default: return 0;
+    case SM_CXSCREEN:
+      return 240;
+    case SM_CYSCREEN:
+      return 320;
+    default:
+      return 0;
   }
 }
 
@@ -281,8 +289,8 @@ BOOL PeekMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax, UIN
   std::lock_guard<std::mutex> hold(queueLock);
   auto wanted = [&](const MSG& m) {
     bool windowMatches = !window || m.hwnd == window;
-    bool rangeMatches = (filterMin == 0 && filterMax == 0) ||
-                        (m.message >= filterMin && m.message <= filterMax);
+    bool rangeMatches =
+        (filterMin == 0 && filterMax == 0) || (m.message >= filterMin && m.message <= filterMax);
     return windowMatches && rangeMatches;
   };
   auto found = std::find_if(queue.begin(), queue.end(), wanted);
@@ -299,7 +307,9 @@ BOOL PeekMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax, UIN
   return FALSE;
 }
 
-BOOL TranslateMessage(const MSG*) { return FALSE; }
+BOOL TranslateMessage(const MSG*) {
+  return FALSE;
+}
 
 LRESULT DispatchMessageW(const MSG* message) {
   if (!message || !IsLive(message->hwnd)) return 0;
@@ -307,8 +317,8 @@ LRESULT DispatchMessageW(const MSG* message) {
                                   message->lParam);
 }
 
-DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* objects, DWORD milliseconds,
-                                  DWORD, DWORD) {
+DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* objects, DWORD milliseconds, DWORD,
+                                  DWORD) {
   using Clock = std::chrono::steady_clock;
   auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
   for (;;) {
@@ -347,7 +357,9 @@ int MessageBoxW(HWND owner, const char16_t* text, const char16_t* caption, UINT 
   return IDOK;
 }
 
-BOOL SHFullScreen(HWND window, DWORD) { return IsLive(window) ? TRUE : FALSE; }
+BOOL SHFullScreen(HWND window, DWORD) {
+  return IsLive(window) ? TRUE : FALSE;
+}
 
 namespace os_testing {
 

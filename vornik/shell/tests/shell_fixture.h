@@ -87,12 +87,12 @@ class ShellTest : public ::testing::Test {
     setenv("XDG_RUNTIME_DIR", (folder_ / "runtime").c_str(), 1);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    os_testing::SetMessageBoxHook([this](HWND owner, const std::u16string& text,
-                                         const std::u16string& caption, UINT type) {
-      std::lock_guard<std::mutex> hold(boxesLock_);
-      boxes_.push_back({owner, text, caption, type});
-      return 1;
-    });
+    os_testing::SetMessageBoxHook(
+        [this](HWND owner, const std::u16string& text, const std::u16string& caption, UINT type) {
+          std::lock_guard<std::mutex> hold(boxesLock_);
+          boxes_.push_back({owner, text, caption, type});
+          return 1;
+        });
   }
   void TearDown() override {
     os_testing::SetMessageBoxHook(nullptr);
