@@ -45,29 +45,25 @@ bool WaitUntil(Condition condition) {
 }
 
 TEST_F(ShellTest, SkippedFramesAreFlippedButNotDrawn) {
-  CountingShell shell;
-  std::atomic<int> flipsBeforeFirstFrame{-1};
-  shell.onFrame = [&](int frame) {
-    if (frame == 0) flipsBeforeFirstFrame = shell.sink.flips.load();
-    if (frame == 1) shell.RequestQuit();
-    return S_OK;
+  struct Case {
+    DWORD count;
+    HRESULT result;
+    int flipsBeforeFirstFrame;
   };
-  EXPECT_EQ(shell.SkipFrames(3), S_OK);
-  EXPECT_EQ(shell.Run(), S_OK);
-  EXPECT_EQ(flipsBeforeFirstFrame, 3);
-}
-
-TEST_F(ShellTest, SkipFramesOfZeroFailsAndChangesNothing) {
-  CountingShell shell;
-  std::atomic<int> flipsBeforeFirstFrame{-1};
-  shell.onFrame = [&](int frame) {
-    if (frame == 0) flipsBeforeFirstFrame = shell.sink.flips.load();
-    if (frame == 1) shell.RequestQuit();
-    return S_OK;
-  };
-  EXPECT_EQ(shell.SkipFrames(0), E_FAIL);
-  EXPECT_EQ(shell.Run(), S_OK);
-  EXPECT_EQ(flipsBeforeFirstFrame, 0);
+  for (Case c : {Case{3, S_OK, 3}, Case{0, E_FAIL, 0}}) {
+    CountingShell shell;
+    std::atomic<int> flipsBeforeFirstFrame{-1};
+    shell.onFrame = [&](int frame) {
+      if (frame == 0) flipsBeforeFirstFrame = shell.sink.flips.load();
+      if (frame == 1) shell.RequestQuit();
+      return S_OK;
+    };
+    EXPECT_EQ(shell.SkipFrames(c.count), c.result);
+    EXPECT_EQ(shell.Run(), S_OK);
+    EXPECT_EQ(flipsBeforeFirstFrame, c.flipsBeforeFirstFrame) << "SkipFrames(" << c.count << ")";
+    UnregisterClassW(u"Shell Test WndCls", GetModuleHandleW(nullptr));
+    os_testing::ClearMessageQueue();
+  }
 }
 
 TEST_F(ShellTest, HeldKeyGivesOneKeyDownAndOneKeyUp) {
