@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 #include "shell/tests/shell_fixture.h"
 
 namespace {
@@ -32,7 +36,7 @@ TEST(SetErrorText, FollowsItsFourRules) {
   for (const ErrorCase& c : cases) {
     RecordingShell shell;
     EXPECT_EQ(shell.SetErrorText(c.text, static_cast<HRESULT>(c.status)), c.result);
-    EXPECT_EQ(std::u16string(shell.ErrorText()), std::u16string(c.expected));
+    EXPECT_EQ(std::u16string_view(shell.ErrorText()), std::u16string_view(c.expected));
   }
 }
 
@@ -40,11 +44,15 @@ TEST(SetErrorText, LaterCallReplacesAndLongTextIsCut) {
   RecordingShell shell;
   shell.SetErrorText(u"First.", 0);
   shell.SetErrorText(u"Second.", 0);
-  EXPECT_EQ(std::u16string(shell.ErrorText()), u"Second.");
+  EXPECT_EQ(std::u16string_view(shell.ErrorText()), u"Second.");
 
-  std::u16string longText(400, u'x');
-  shell.SetErrorText(longText.c_str(), E_FAIL);
-  EXPECT_EQ(std::u16string(shell.ErrorText()), std::u16string(kShellTextLength - 1, u'x'));
+  char16_t longText[400];
+  std::fill(std::begin(longText), std::end(longText), u'x');
+  longText[399] = 0;
+  shell.SetErrorText(longText, E_FAIL);
+  std::u16string_view kept(shell.ErrorText());
+  EXPECT_EQ(kept.size(), kShellTextLength - 1);
+  EXPECT_EQ(kept.find_first_not_of(u'x'), std::u16string_view::npos);
 }
 
 }  // namespace
