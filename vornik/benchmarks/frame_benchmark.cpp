@@ -63,12 +63,14 @@ void BM_ComposeFrame(benchmark::State& state) {
   const char16_t* lines[] = {u"Score: 001250", u"Level: 12", u"Lives: 3", u"Apples: 4 (17 s)"};
 
   for (auto _ : state) {
-    backBuffer.FillRect(nullptr, 0, 0, nullptr);
-    backBuffer.BltFast(0, 0, &playfield, nullptr, GDBLTFAST_KEYSRC, nullptr);
-    backBuffer.BltFast(0, 240, &hud, nullptr, GDBLTFAST_KEYSRC, nullptr);
+    // The playfield and the HUD strip are layers of their own, cleared, drawn and copied.
+    playfield.FillRect(nullptr, 0, 0, nullptr);
+    backBuffer.BltFast(0, 0, &playfield, nullptr, 0, nullptr);
+    hud.FillRect(nullptr, 0, 0, nullptr);
     for (int i = 0; i < 4; ++i) {
-      backBuffer.DrawTextW(4, 244 + 12 * i, lines[i], 0xFFFFFF, GDDRAWTEXT_LEFT, nullptr, nullptr);
+      hud.DrawTextW(4, 4 + 12 * i, lines[i], 0xFFFFFF, GDDRAWTEXT_LEFT, nullptr, nullptr);
     }
+    backBuffer.BltFast(0, 240, &hud, nullptr, 0, nullptr);
     backBuffer.BltFast(0, 0, &panel, nullptr, GDBLTFAST_KEYSRC | GDBLTFAST_OPACITY, &panelEffect);
     for (int i = 0; i < 5; ++i) {
       backBuffer.BltFast(60, 60 + 40 * i, &button, nullptr, GDBLTFAST_KEYSRC | GDBLTFAST_OPACITY,

@@ -72,7 +72,7 @@ TEST(LevelText, RejectsMalformedMapsNamingTheLine) {
       {good.substr(0, 23 * 25), "23 rows"},
       {good + good_row + "\n", "t:25: more than 24 rows"},
       {std::string(23, '.') + "\n" + good.substr(25), "t:1: a row has 24 cells, this one 23"},
-      {"x" + good.substr(1), "t:1: unknown cell 'x' in column 0"},
+      {std::string(1, 'x').append(good, 1), "t:1: unknown cell 'x' in column 0"},
       {good.substr(0, 25) + "D" + good.substr(26), "t:2: unknown cell 'D'"},
   };
   for (const auto& c : cases) {

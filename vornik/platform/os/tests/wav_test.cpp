@@ -67,9 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenWave,
     ::testing::Values(
         BrokenCase{"empty", {}, [](auto& b) { b.clear(); }},
-        BrokenCase{"headerOnly", {}, [](auto& b) { b.resize(12); }},
-        BrokenCase{"truncatedInFormat", {}, [](auto& b) { b.resize(30); }},
-        BrokenCase{"truncatedInData", {}, [](auto& b) { b.resize(b.size() - 10); }},
+        BrokenCase{"headerOnly", {}, [](auto& b) { b.erase(b.begin() + 12, b.end()); }},
+        BrokenCase{"truncatedInFormat", {}, [](auto& b) { b.erase(b.begin() + 30, b.end()); }},
+        BrokenCase{"truncatedInData", {}, [](auto& b) { b.erase(b.end() - 10, b.end()); }},
         BrokenCase{"notRiff", {}, [](auto& b) { b[0] = 'X'; }},
         BrokenCase{"notWave", {}, [](auto& b) { b[8] = 'X'; }},
         BrokenCase{"riffSizeTooLarge", {}, [](auto& b) { Set32(b, kSizeField, 0xFFFFFFF0u); }},
