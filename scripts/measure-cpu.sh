@@ -24,6 +24,7 @@ for run in $(seq "$runs"); do
     VORNIK_REPORT_FIRST_FRAME=1 "$game" 2>"$work/$run/stderr" &
   pid=$!
   sleep "$seconds"
+  kill -0 "$pid" 2>/dev/null || { echo "the game ended early:"; cat "$work/$run/stderr"; exit 1; }
   read -r -a stat < <(sed 's/.*) //' "/proc/$pid/stat")
   # After the command name: utime is field 12, stime field 13 (0-based from the state field).
   cpu=$(( ${stat[11]} + ${stat[12]} ))
