@@ -24,6 +24,7 @@ class CountingSink : public FrameSink {
 class CountingShell : public RecordingShell {
  public:
   HRESULT OnCreateVideo(CGapiDisplay&, HINSTANCE) override {
+    ++videoCreations;
     os_testing::AttachFrameSink(MainWindow(), &sink);
     return S_OK;
   }
@@ -33,6 +34,7 @@ class CountingShell : public RecordingShell {
   }
   CountingSink sink;
   std::atomic<int> keyCount{0};
+  std::atomic<int> videoCreations{0};
 };
 
 template <typename Condition>
@@ -159,6 +161,39 @@ TEST_F(ShellTest, MinimisedDesktopWindowPausesThroughTheShell) {
   });
   EXPECT_EQ(shell.Run(), S_OK);
   desktop.join();
+}
+
+TEST_F(ShellTest, DisplayModeChangeRecreatesVideoAndSendsTheCursorPosition) {
+  CountingShell shell;
+  std::atomic<bool> moveArrived{false};
+  shell.onFrame = [&](int frame) {
+    if (frame == 1) shell.ChangeDisplayMode(1);
+    if (frame == 2) {
+      moveArrived = WaitUntil([&] { return shell.moves > 0; });
+      shell.RequestQuit();
+    }
+    return S_OK;
+  };
+  EXPECT_EQ(shell.Run(), S_OK);
+  EXPECT_EQ(shell.videoCreations, 2);
+  EXPECT_TRUE(moveArrived);
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(ShellTest, FailedDisplayModeChangeEndsTheGameAndShowsWhy) {
+  CountingShell shell;
+  shell.onFrame = [&](int frame) {
+    if (frame == 1) {
+      kit_testing::FailNext(kit_testing::KitOperation::SetDisplayMode, E_FAIL);
+      shell.ChangeDisplayMode(1);
+    }
+    return S_OK;
+  };
+  EXPECT_EQ(shell.Run(), S_OK);
+  EXPECT_EQ(shell.frames, 2);
+  EXPECT_EQ(shell.videoCreations, 1);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text, u"Could not change display mode.\nError code=0x80004005.");
 }
 
 }  // namespace
