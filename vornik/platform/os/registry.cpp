@@ -108,6 +108,15 @@ HKEY OpenHandle(Store& store, std::u16string path) {
   return key;
 }
 
+// Reads the file if no key is open and gives the full path of `subKey` below `root`.
+LONG ResolveKey(Store& store, HKEY root, const char16_t* subKey,
+                std::optional<std::u16string>& path) {
+  LoadIfIdle(store);
+  path = FullPath(store, root, subKey);
+  if (path) return ERROR_SUCCESS;
+  return IsRoot(root) || IsOpenKey(store, root) ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE;
+}
+
 }  // namespace
 
 const HKEY HKEY_LOCAL_MACHINE = &localMachine;
@@ -119,10 +128,8 @@ LONG RegCreateKeyExW(HKEY root, const char16_t* subKey, DWORD /*reserved*/, char
   *result = nullptr;
   Store& store = TheStore();
   std::lock_guard guard(store.lock);
-  LoadIfIdle(store);
-  auto path = FullPath(store, root, subKey);
-  if (!path)
-    return IsRoot(root) || IsOpenKey(store, root) ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE;
+  std::optional<std::u16string> path;
+  if (LONG status = ResolveKey(store, root, subKey, path); status != ERROR_SUCCESS) return status;
   if (store.file.empty()) return ERROR_PATH_NOT_FOUND;
   std::error_code error;
   std::filesystem::create_directories(store.file.parent_path(), error);
@@ -145,10 +152,8 @@ LONG RegOpenKeyExW(HKEY root, const char16_t* subKey, DWORD /*options*/, DWORD /
   *result = nullptr;
   Store& store = TheStore();
   std::lock_guard guard(store.lock);
-  LoadIfIdle(store);
-  auto path = FullPath(store, root, subKey);
-  if (!path)
-    return IsRoot(root) || IsOpenKey(store, root) ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE;
+  std::optional<std::u16string> path;
+  if (LONG status = ResolveKey(store, root, subKey, path); status != ERROR_SUCCESS) return status;
   if (!KeyExists(store, *path)) return ERROR_FILE_NOT_FOUND;
   *result = OpenHandle(store, std::move(*path));
   return ERROR_SUCCESS;
