@@ -92,8 +92,9 @@ long long MillisecondsSinceProcessStart() {
 
 // With VORNIK_REPORT_FIRST_FRAME set, says once on stderr when the game's first frame is shown.
 void ReportFirstFrame() {
+  static const bool wanted = std::getenv("VORNIK_REPORT_FIRST_FRAME") != nullptr;
   static bool reported = false;
-  if (reported || !std::getenv("VORNIK_REPORT_FIRST_FRAME")) return;
+  if (reported || !wanted) return;
   reported = true;
   std::fprintf(stderr, "first frame presented %lld ms after start\n",
                MillisecondsSinceProcessStart());

@@ -27,7 +27,6 @@ struct Window {
   UINT classStyle = 0;
   WNDPROC procedure = nullptr;
   HICON icon = nullptr;
-  RECT rect{};
   std::unique_ptr<DesktopWindow> desktop;
   bool holdsInstanceLock = false;
   pid_t remoteProcess = 0;  // a window of another instance, found by FindWindowW
@@ -154,7 +153,6 @@ HWND CreateWindowExW(DWORD exStyle, const char16_t* className, const char16_t* t
   window->classStyle = found->second.style;
   window->procedure = found->second.procedure;
   window->icon = found->second.icon;
-  window->rect = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 
   if (!parent) {
     std::string reason;
@@ -236,11 +234,9 @@ HWND SetFocus(HWND window) {
   return IsLive(window) ? window : nullptr;
 }
 
-// The handheld's window rectangle is in display pixels; the desktop window keeps its own size.
-BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
-  if (!IsLive(window)) return FALSE;
-  window->rect = {x, y, x + width, y + height};
-  return TRUE;
+// The handheld's window always covers its whole screen; the desktop window keeps its own size.
+BOOL MoveWindow(HWND window, int, int, int, int, BOOL) {
+  return IsLive(window) ? TRUE : FALSE;
 }
 
 int GetSystemMetrics(int index) {
