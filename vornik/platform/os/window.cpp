@@ -161,7 +161,7 @@ HWND CreateWindowExW(DWORD exStyle, const char16_t* className, const char16_t* t
         (window->classStyle & CS_DBLCLKS) != 0, reason);
     if (!window->desktop) return nullptr;
     InstallDesktopSignals();
-    window->holdsInstanceLock = TakeInstanceLock(ToUtf8(window->className));
+    window->holdsInstanceLock = ClaimInstanceLock(ToUtf8(window->className)) == 0;
     RegisterFrameSink(window.get(), window->desktop.get());
     cursorSource = window->desktop.get();
   }
@@ -197,7 +197,12 @@ HWND FindWindowW(const char16_t* className, const char16_t* title) {
   for (Window* w : windows) {
     if (w->className == className && (!title || w->title == title)) return w;
   }
-  pid_t holder = InstanceLockHolder(ToUtf8(className));
+  if (!title) return nullptr;
+  // Looking for another instance's main window claims the instance at once, so that of two starts
+  // at the same moment exactly one finds none. The handlers come first: from the claim on, a
+  // second start may ask this process to raise its window.
+  InstallDesktopSignals();
+  pid_t holder = ClaimInstanceLock(ToUtf8(className));
   if (holder == 0) return nullptr;
   // Kept for the life of the process: a handle stays valid as long as callers may hold it.
   static std::map<pid_t, Window> remote;
