@@ -227,7 +227,8 @@ class Parser {
     auto path = Utf8ToUtf16(inner);
     if (!path || !IsSingleLineText(*path)) return false;
     std::u16string normalised = NormalisedPath(*path);
-    if (normalised.empty()) return false;
+    // "[\-x]" would be written back as "[-x]", a deletion; no stored key starts so.
+    if (normalised.empty() || normalised.front() == u'-') return false;
     for (RegistryKeyEntry& entry : contents_) {
       if (SameRegistryName(entry.path, normalised)) {
         current_ = &entry;

@@ -184,6 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"strayText", kKey + "stray words\n\"b\"=dword:2\n", 2, 1},
         DamageCase{"valueBeforeKey", "REGEDIT4\n\"b\"=dword:2\n[HKEY_LOCAL_MACHINE\\K]\n", 0, 1},
         DamageCase{"deletedKey", "REGEDIT4\n[-HKEY_LOCAL_MACHINE\\K]\n\"b\"=dword:2\n", 0, 2},
+        DamageCase{"keyThatReadsBackAsADeletion", "REGEDIT4\n[\\-K]\n\"b\"=dword:2\n", 0, 2},
         DamageCase{"unclosedKey", kKey + "[HKEY_LOCAL_MACHINE\\L\n\"b\"=dword:2\n", 1, 2},
         DamageCase{"binaryGarbage", kKey + std::string("\0\xff\x01[\"\\\n\x80=\"", 10) + "\n", 1,
                    1},
