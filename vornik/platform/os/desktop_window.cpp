@@ -94,8 +94,11 @@ void ReportFirstFrame() {
   static bool reported = false;
   if (reported || !wanted) return;
   reported = true;
-  std::fprintf(stderr, "first frame presented %lld ms after start\n",
-               MillisecondsSinceProcessStart());
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::fprintf(stderr, "first frame presented %lld ms after start (at %lld.%06ld)\n",
+               MillisecondsSinceProcessStart(), static_cast<long long>(now.tv_sec),
+               now.tv_nsec / 1000);
 }
 
 // The whole-number scale of a new window: the largest that fits ~85 % of the desktop height.
