@@ -43,7 +43,7 @@ measure() {
     VORNIK_REPORT_FIRST_FRAME=1 "$program" 2>"$work/$run/stderr" &
   local pid=$!
   for _ in $(seq 1000); do
-    grep -q 'first frame presented' "$work/$run/stderr" && [ -s "$work/maps" ] && break
+    grep -qs 'first frame presented' "$work/$run/stderr" && [ -s "$work/maps" ] && break
     sleep 0.01
   done
   kill -TERM "$pid" 2>/dev/null || true

@@ -35,8 +35,9 @@ int main() {
     std::fprintf(stderr, "bare window: %s\n", SDL_GetError());
     return 1;
   }
-  SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        480, 640, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  // Shown at once; the renderer follows.
+  SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 480,
+                                        640, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
   SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565,
                                                       SDL_TEXTUREACCESS_STREAMING, 240, 320)
@@ -45,7 +46,6 @@ int main() {
     std::fprintf(stderr, "bare window: %s\n", SDL_GetError());
     return 1;
   }
-  SDL_ShowWindow(window);
   std::vector<std::uint16_t> pixels(240 * 320, 0x07E0);
   SDL_UpdateTexture(texture, nullptr, pixels.data(), 240 * 2);
   SDL_Rect target{0, 0, 480, 640};

@@ -6,6 +6,8 @@
 #include <random>
 #include <thread>
 
+#include "platform/os/kernel_object.h"
+
 namespace {
 
 class SystemClock final : public Clock {
@@ -17,7 +19,11 @@ class SystemClock final : public Clock {
               static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
     return static_cast<DWORD>(ms);
   }
-  void Sleep(DWORD ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+  void Sleep(DWORD ms) override {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    UseWaitForDesktopSetup();
+    std::this_thread::sleep_until(until);
+  }
 };
 
 SystemClock systemClock;

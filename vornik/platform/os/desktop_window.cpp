@@ -167,18 +167,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Create(const std::string& title,
       SDL_FreeSurface(surface);
     }
   }
-  if (!headless) {
-    self->renderer_ = SDL_CreateRenderer(self->window_, -1, 0);
-    if (self->renderer_) {
-      self->texture_ = SDL_CreateTexture(self->renderer_, SDL_PIXELFORMAT_RGB565,
-                                         SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
-    }
-    if (!self->texture_) {
-      reason = SDL_GetError();
-      RecordFailure(reason);
-      return nullptr;
-    }
-  }
+  self->headless_ = headless;
+  self->setupDone_ = headless;
   self->frame_.assign(static_cast<std::size_t>(kWidth) * kHeight, 0);
   self->frameDirty_ = true;
   self->UpdateLayout();
@@ -235,7 +225,30 @@ void DesktopWindow::UpdateLayout() {
   layout_ = DisplayLayout::Fit(w, h);
 }
 
+// The renderer takes most of a window's start-up (an OpenGL context); the window is shown
+// without it, and the main thread makes it while it would otherwise only wait.
+void DesktopWindow::FinishSetup() {
+  if (setupDone_) return;
+  setupDone_ = true;
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_) {
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                 kWidth, kHeight);
+  }
+  if (!texture_) {
+    std::fprintf(stderr, "The game cannot draw in its window: %s\n", SDL_GetError());
+    RecordFailure(SDL_GetError());
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    return;
+  }
+  UpdateLayout();
+  std::lock_guard<std::mutex> hold(frameLock_);
+  frameDirty_ = true;
+}
+
 void DesktopWindow::Present() {
+  FinishSetup();
   if (!renderer_ || input_.minimized) return;
   SDL_Rect target{};
   bool gameFramePending = false;
@@ -319,7 +332,7 @@ void DesktopWindow::WaitForEvent(DWORD milliseconds) {
 
 void DesktopWindow::Show() {
   SDL_ShowWindow(window_);
-  Present();
+  if (setupDone_) Present();
 }
 
 void DesktopWindow::Minimize() {

@@ -54,7 +54,10 @@ class DesktopWindow final : public FrameSink {
   void Minimize();
   void Raise();
   POINT CursorPos() const { return {cursorX_.load(), cursorY_.load()}; }
-  bool Headless() const { return renderer_ == nullptr; }
+  bool Headless() const { return headless_; }
+  // Makes what the window still lacks to present (main thread); done at the latest by the first
+  // present.
+  void FinishSetup();
   // The last frame handed over, RGB565 240x320 (empty before the first).
   std::vector<std::uint16_t> LastFrame() const;
   SDL_Window* Handle() const { return window_; }
@@ -72,6 +75,8 @@ class DesktopWindow final : public FrameSink {
   DesktopInputState input_;
   std::function<void()> frameReady_;
   bool controllersOpened_ = false;
+  bool headless_ = false;
+  bool setupDone_ = false;
 
   mutable std::mutex frameLock_;
   std::vector<std::uint16_t> frame_;  // last frame handed over

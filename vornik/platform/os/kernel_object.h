@@ -18,3 +18,7 @@ struct KernelObject {
 
 // Wakes a thread that waits in MsgWaitForMultipleObjectsEx; set by events and posted messages.
 void WakeMessageWaiter();
+
+// Called where a thread is about to wait: on the thread that owns the desktop window, the
+// window's unfinished set-up is done first, in time that would otherwise be spent waiting.
+void UseWaitForDesktopSetup();

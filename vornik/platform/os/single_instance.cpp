@@ -98,6 +98,10 @@ pid_t ClaimInstanceLock(const std::string& name) {
 
 void ReleaseInstanceLock() {
   if (lockFd >= 0) {
+    // Emptied first: a holder's id stays in the file only while it holds the lock.
+    if (::ftruncate(lockFd, 0) != 0) {
+      // The lock goes with the descriptor all the same.
+    }
     ::close(lockFd);
     lockFd = -1;
     lockName.clear();

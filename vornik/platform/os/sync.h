@@ -15,7 +15,6 @@ constexpr DWORD CREATE_SUSPENDED = 4;
 constexpr int THREAD_PRIORITY_NORMAL = 3;
 constexpr int THREAD_PRIORITY_ABOVE_NORMAL = 2;
 
-
 using LPTHREAD_START_ROUTINE = DWORD (*)(void* parameter);
 
 HANDLE CreateThread(void* security, DWORD stackSize, LPTHREAD_START_ROUTINE start, void* parameter,

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/os/clock.h"
@@ -46,6 +47,7 @@ std::map<std::u16string, WindowClass> classes;
 std::vector<Window*> windows;
 std::map<DWORD, IconResource> icons;
 std::atomic<DesktopWindow*> cursorSource{nullptr};
+std::atomic<std::thread::id> desktopThread{};  // the thread that made the desktop window
 std::function<int(HWND, const std::u16string&, const std::u16string&, UINT)> messageBoxHook;
 
 // The message queue, shared with other threads.
@@ -124,6 +126,11 @@ void WakeMessageWaiter() {
   if (wakeTarget) wakeTarget->Wake();
 }
 
+void UseWaitForDesktopSetup() {
+  if (std::this_thread::get_id() != desktopThread.load()) return;
+  if (DesktopWindow* desktop = MainDesktop()) desktop->FinishSetup();
+}
+
 ATOM RegisterClassW(const WNDCLASSW* windowClass) {
   if (!windowClass || !windowClass->lpfnWndProc || !windowClass->lpszClassName ||
       !*windowClass->lpszClassName) {
@@ -167,7 +174,10 @@ HWND CreateWindowExW(DWORD exStyle, const char16_t* className, const char16_t* t
     window->desktop = DesktopWindow::Create(
         ToUtf8(window->title), window->icon ? window->icon->png : std::span<const std::uint8_t>{},
         (window->classStyle & CS_DBLCLKS) != 0, WakeMessageWaiter, reason);
-    if (!window->desktop) return nullptr;
+    if (!window->desktop) {
+      ReleaseInstanceLock();  // a start without its window is no running instance
+      return nullptr;
+    }
     {
       std::lock_guard<std::mutex> hold(hookLock);
       wakeTarget = window->desktop.get();
@@ -176,6 +186,7 @@ HWND CreateWindowExW(DWORD exStyle, const char16_t* className, const char16_t* t
     window->holdsInstanceLock = ClaimInstanceLock(ToUtf8(window->className)) == 0;
     RegisterFrameSink(window.get(), window->desktop.get());
     cursorSource = window->desktop.get();
+    desktopThread = std::this_thread::get_id();
   }
   HWND handle = window.release();
   windows.push_back(handle);
@@ -353,6 +364,7 @@ DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* objects, DWORD mill
     if (milliseconds != INFINITE && left.count() <= 0) return WAIT_TIMEOUT;
     DWORD slice = milliseconds == INFINITE ? 250 : static_cast<DWORD>(left.count());
     RunBeforeWaitHook();
+    UseWaitForDesktopSetup();
     if (DesktopWindow* desktop = MainDesktop(); desktop && !desktop->Headless()) {
       desktop->WaitForEvent(slice);
     } else {
