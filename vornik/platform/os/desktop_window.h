@@ -15,7 +15,7 @@
 
 #include "platform/os/desktop_input.h"
 #include "platform/os/present.h"
-#include "platform/os/window.h"
+#include "platform/os/types.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
