@@ -248,24 +248,28 @@ void DesktopWindow::FinishSetup() {
 }
 
 void DesktopWindow::Present() {
+  {
+    // Before the game's first frame there is nothing to show that would be worth the first
+    // present, the costliest of all.
+    std::lock_guard<std::mutex> hold(frameLock_);
+    if (!frameSubmitted_) return;
+  }
   FinishSetup();
   if (!renderer_ || input_.minimized) return;
   SDL_Rect target{};
-  bool gameFramePending = false;
   {
     std::lock_guard<std::mutex> hold(frameLock_);
     if (frameDirty_) {
       SDL_UpdateTexture(texture_, nullptr, frame_.data(), kWidth * sizeof(std::uint16_t));
       frameDirty_ = false;
     }
-    gameFramePending = frameSubmitted_;
     target = {layout_.x, layout_.y, layout_.width, layout_.height};
   }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &target);
   SDL_RenderPresent(renderer_);
-  if (gameFramePending) ReportFirstFrame();
+  ReportFirstFrame();
 }
 
 // Gamepads wait until the game shows its first frame: looking for them costs start-up time.
