@@ -48,20 +48,25 @@ measure() {
   done
   kill -TERM "$pid" 2>/dev/null || true
   wait "$pid" || true
-  local mapped frame
+  local mapped frame after
   mapped=$(head -1 "$work/maps")
-  frame=$(grep -o 'first frame presented.*at [0-9.]*' "$work/$run/stderr" | grep -o '[0-9.]*$')
-  if [ -z "$mapped" ] || [ -z "$frame" ]; then
+  frame=$(grep -o 'first frame presented.*at [0-9.]*' "$work/$run/stderr" | grep -o '[0-9.]*$' || true)
+  # A build that only says "N ms after start" (counted by the kernel, in 10 ms steps) still counts.
+  after=$(grep -o 'first frame presented [0-9]* ms' "$work/$run/stderr" | grep -o '[0-9][0-9]*' || true)
+  if [ -z "$mapped" ] || { [ -z "$frame" ] && [ -z "$after" ]; }; then
     echo "no window or no first frame from $program:" >&2
     cat "$work/$run/stderr" >&2
     exit 1
   fi
-  awk -v s="$start" -v m="$mapped" -v f="$frame" 'BEGIN { printf "%.1f %.1f\n", (m - s) * 1000, (f - s) * 1000 }'
+  awk -v s="$start" -v m="$mapped" -v f="$frame" -v a="$after" \
+    'BEGIN { printf "%.1f %.1f\n", (m - s) * 1000, f != "" ? (f - s) * 1000 : a }'
 }
 
 for run in $(seq "$runs"); do
-  read -r gm gf < <(measure "game$run" "$game")
-  read -r bm bf < <(measure "bare$run" "$bare")
+  measure "game$run" "$game" >"$work/game.result"
+  measure "bare$run" "$bare" >"$work/bare.result"
+  read -r gm gf <"$work/game.result"
+  read -r bm bf <"$work/bare.result"
   echo "run $run: game mapped $gm ms, first frame $gf ms; bare mapped $bm ms, first frame $bf ms"
   echo "$gm $gf $bm $bf" >>"$work/results"
 done
