@@ -8,6 +8,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/os/registry_file.h"
 #include "platform/os/tests/device_dir_fixture.h"
 
 namespace {
@@ -239,7 +240,11 @@ INSTANTIATE_TEST_SUITE_P(
                         "REGEDIT4\n" + kStoredKey + "\"ikHS\"=dword:00000009\n\"ikSG\"=dwo\n",
                         false, 9},
         DamagedFileCase{"binary", std::string("\x89PNG\r\n\x1a\n\0\0", 10), false, std::nullopt},
-        DamagedFileCase{"unreadable", "REGEDIT4\n", true, std::nullopt}),
+        DamagedFileCase{"unreadable", "REGEDIT4\n", true, std::nullopt},
+        DamagedFileCase{"overTheSizeLimit",
+                        "REGEDIT4\n" + kStoredKey + "\"ikHS\"=dword:00000004\n" +
+                            std::string(kRegistryMaxFileBytes, ';'),
+                        false, 4}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(RegistryTest, DamagedFileIsLeftAloneWhileNothingChanges) {
