@@ -87,8 +87,7 @@ void Panel::BuildFrame() {
 void Panel::Refresh() {
   workSurface_.BltFast(0, 0, &frameSurface_, nullptr, GDBLTFAST_KEYSRC, nullptr);
   for (const auto& button : buttons_) {
-    workSurface_.BltFast(button->x, button->y, &button->Face(), nullptr, GDBLTFAST_KEYSRC,
-                         nullptr);
+    workSurface_.BltFast(button->x, button->y, &button->Face(), nullptr, GDBLTFAST_KEYSRC, nullptr);
   }
   if (text_.empty()) return;
   DWORD textWidth = 0;
@@ -103,8 +102,7 @@ void Panel::Refresh() {
 void Panel::Draw(CGapiSurface& backBuffer) {
   Refresh();
   const GDBLTFASTFX effect{0, kOpacity};
-  backBuffer.BltFast(x_, y_, &workSurface_, nullptr, GDBLTFAST_KEYSRC | GDBLTFAST_OPACITY,
-                     &effect);
+  backBuffer.BltFast(x_, y_, &workSurface_, nullptr, GDBLTFAST_KEYSRC | GDBLTFAST_OPACITY, &effect);
 }
 
 DWORD Panel::StylusDown(LONG sx, LONG sy) {

@@ -6,7 +6,12 @@
 
 #include "platform/os/types.h"
 
-enum class PanelKind : std::uint32_t { Message = 1, MainMenu = 2, LevelComplete = 4, DifficultyChoice = 5 };
+enum class PanelKind : std::uint32_t {
+  Message = 1,
+  MainMenu = 2,
+  LevelComplete = 4,
+  DifficultyChoice = 5
+};
 
 constexpr DWORD kOkButton = 114;
 constexpr DWORD kNewGameButton = 132;

@@ -54,8 +54,7 @@ std::string Differences(const CGapiSurface& surface, const RgbaImage& reference)
       if (expected == actual) continue;
       if (count++ == 0) {
         std::ostringstream where;
-        where << "(" << x << ", " << y << ") is " << Hex(actual) << ", reference "
-              << Hex(expected);
+        where << "(" << x << ", " << y << ") is " << Hex(actual) << ", reference " << Hex(expected);
         first = where.str();
       }
       left = std::min(left, x), top = std::min(top, y);
@@ -88,8 +87,8 @@ bool Updating() {
 ::testing::AssertionResult MatchesReference(const CGapiSurface& surface,
                                             const std::string& relativePath) {
   if (surface.Pixels() == nullptr) {
-    return ::testing::AssertionFailure() << "the surface to compare with " << relativePath
-                                         << " is empty";
+    return ::testing::AssertionFailure()
+           << "the surface to compare with " << relativePath << " is empty";
   }
   const std::filesystem::path reference = SourcePath(relativePath);
   if (Updating()) {
@@ -112,11 +111,11 @@ bool Updating() {
     problem = reference.string() + ": " + problem;
   }
   const std::filesystem::path actual = ActualPath(relativePath);
-  const std::string written = Write(surface, actual) ? "actual picture written to " + actual.string()
-                                                     : "could not write " + actual.string();
+  const std::string written = Write(surface, actual)
+                                  ? "actual picture written to " + actual.string()
+                                  : "could not write " + actual.string();
   return ::testing::AssertionFailure()
-         << problem << "; " << written
-         << " (VORNIK_UPDATE_GOLDEN=1 rewrites the references)";
+         << problem << "; " << written << " (VORNIK_UPDATE_GOLDEN=1 rewrites the references)";
 }
 
 }  // namespace golden
