@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/tests/game_fixture.h"
@@ -260,6 +261,61 @@ TEST_F(PanelInputTest, WithTwoPanelsTheOneBeneathTakesTheStylusOnceTheTopCloses)
   ASSERT_EQ(std::vector<DWORD>{Kind(PanelKind::MainMenu)}, PanelKinds(game->Snapshot()));
   Tap(*game, {70, 200});  // Resume
   EXPECT_TRUE(game->Snapshot().panels.empty());
+}
+
+// The window thread plays through the menus while the frame thread draws the top panel under the
+// lock and steps whenever none is open; run under ThreadSanitizer this proves the hooks race-free.
+TEST_F(PanelInputTest, TappingThroughPanelsWhileTheFrameThreadDrawsAndSteps) {
+  auto game = MakeGame();
+  game->SetEventListener(nullptr);
+  CGapiSurface screen;
+  ASSERT_EQ(GD_OK, screen.CreateSurface(GDSURFACE_SYSTEMMEMORY, 240, 320));
+  std::atomic<bool> done{false};
+  std::atomic<int> frames{0};
+  std::thread frameThread([&] {
+    while (!done) {
+      game->LockPanels();
+      if (Panel* top = game->TopmostPanel()) top->Draw(screen);
+      game->UnlockPanels();
+      if (!game->PanelShowing()) {
+        clock_.now += 40;
+        game->StepGame();
+      }
+      ++frames;
+      std::this_thread::yield();
+    }
+  });
+
+  GDKEYLIST keys{};
+  CGapiInput().GetKeyList(&keys);
+  const DWORD difficulties[] = {kEasyButton, kNormalButton, kHardButton, kCrazyButton};
+  int gamesChosen = 0;
+  for (int round = 0; round < 300; ++round) {
+    const GameSnapshot shot = game->Snapshot();
+    if (shot.panels.empty()) {
+      if (shot.gameRunning) {
+        game->OnKeyDown(keys.vkB, keys);
+      } else {
+        game->ShowMainMenu();
+      }
+      continue;
+    }
+    DWORD button = kOkButton;
+    const DWORD kind = shot.panels.back().kind;
+    if (kind == Kind(PanelKind::MainMenu)) button = kNewGameButton;
+    if (kind == Kind(PanelKind::DifficultyChoice)) button = difficulties[round % 4];
+    POINT point{};
+    ASSERT_TRUE(ButtonCentre(*game, button, point)) << "panel kind " << kind;
+    Tap(*game, point);
+    if (kind == Kind(PanelKind::DifficultyChoice)) {
+      ++gamesChosen;
+      EXPECT_EQ(round % 4, game->Snapshot().difficulty);
+    }
+  }
+  while (frames < 100) std::this_thread::yield();
+  done = true;
+  frameThread.join();
+  EXPECT_GT(gamesChosen, 10);
 }
 
 }  // namespace
