@@ -58,6 +58,8 @@ void GameRules::ShowFirstLevel() {
   std::lock_guard lock(mutex_);
   level_ = 1;
   picture_.LoadLevelMap(grid_, levels_.Map(1));
+  // Until the first step the playfield shows the walls of level 1 rather than nothing.
+  picture_.DrawPlayfield(grid_, snake_);
 }
 
 void GameRules::StartNewGame(std::int32_t difficulty, DWORD now) {
