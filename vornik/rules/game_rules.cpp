@@ -176,8 +176,8 @@ void GameRules::TickAppleTimer(DWORD now) {
   if (exitOpen_ || !gameRunning_) return;
   appleTimeLeft_ -= Elapsed(now, appleClock_);
   if (appleTimeLeft_ <= 0) {
-    PlaceApple(grid_, snake_);
-    ++extraApples_;
+    // Only an apple that found room counts; the level must stay winnable.
+    if (PlaceApple(grid_, snake_)) ++extraApples_;
     appleTimeLeft_ = AppleTime();
   }
   appleClock_ = now;
