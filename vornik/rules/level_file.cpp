@@ -15,7 +15,9 @@ bool IsWall(std::uint8_t code) {
 }
 
 std::string At(int x, int y) {
-  return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+  char text[32];
+  std::snprintf(text, sizeof text, "(%d, %d)", x, y);
+  return text;
 }
 
 // The first problem of one map, or empty.
