@@ -1,113 +1,87 @@
 #include "game/game.h"
 
-#include <cstdio>
-#include <string>
-
 #include "platform/os/clock.h"
+#include "platform/os/sound.h"
+#include "screens/menu_panels.h"
 #include "shell/settings_table.h"
 
-namespace {
-
-constexpr COLORREF kBlack = 0x000000;
-constexpr COLORREF kWhite = 0xFFFFFF;
-constexpr DWORD kDraw = GDDRAWTEXT_LEFT;
-
-std::u16string Widen(const char* text) {
-  std::u16string wide;
-  while (*text) wide += static_cast<char16_t>(static_cast<unsigned char>(*text++));
-  return wide;
-}
-
-std::int64_t PackPoint(LONG x, LONG y) {
-  return static_cast<std::int64_t>(static_cast<std::uint32_t>(x)) |
-         (static_cast<std::int64_t>(static_cast<std::uint32_t>(y)) << 32);
-}
-
-}  // namespace
-
-Game::Game(const ShellConfig& config) : GameShell(config) {
+Game::Game(const ShellConfig& config) : GameShell(config), rules_(settingsTable, *this) {
   SettingsTable& settings = settingsTable;
   settings.Load();
-  startTick_ = GetTickCount();
+  titleStartTick_ = GetTickCount();
+  startTick_ = titleStartTick_;
   secondStartTick_ = startTick_;
-  highScore_ = settings.GetInt(SettingSlot::HighScore);
+  rules_.LoadHighScore();
   soundOff_ = settings.GetFlag(SettingSlot::SoundOff);
 }
 
 Game::~Game() {
+  panels_.Clear();
   settingsTable.Save();
 }
 
-HRESULT Game::OnFrame(CGapiSurface& backBuffer, DWORD) {
-  DWORD now = GetTickCount();
-  ++framesThisSecond_;
-  if (now - secondStartTick_ >= 1000) {
-    framesLastSecond_ = framesThisSecond_;
-    framesThisSecond_ = 0;
-    secondStartTick_ += (now - secondStartTick_) / 1000 * 1000;
-  }
-  DrawTestCard(backBuffer, now);
-  return S_OK;
+HRESULT Game::OnInitSystem() {
+  // The audio output is opened here, on the main thread, so the frame thread never has to.
+  PrepareSoundOutput();
+  return GameShell::OnInitSystem();
 }
 
-HRESULT Game::OnKeyDown(DWORD key, GDKEYLIST&) {
-  lastKey_ = key;
-  return S_OK;
+void Game::StartNewGame(std::int32_t difficulty) {
+  rules_.StartNewGame(difficulty, GetTickCount());
 }
 
-HRESULT Game::OnStylusDown(LONG x, LONG y) {
-  lastStylus_ = PackPoint(x, y);
-  return S_OK;
+void Game::StartLevel(std::int32_t level) {
+  rules_.StartLevel(level, GetTickCount());
 }
 
-void Game::DrawTestCard(CGapiSurface& target, DWORD now) {
-  target.FillRect(nullptr, kBlack, 0, nullptr);
+void Game::AdvanceLevel() {
+  rules_.AdvanceLevel(GetTickCount());
+}
 
-  // A frame one pixel inside the display edge and colour swatches show scale and colours.
-  const RECT edges[] = {{0, 0, 240, 1}, {0, 319, 240, 320}, {0, 0, 1, 320}, {239, 0, 240, 320}};
-  for (const RECT& edge : edges) target.FillRect(&edge, kWhite, 0, nullptr);
-  const COLORREF swatches[] = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFFFFFF};
-  for (int i = 0; i < 5; ++i) {
-    RECT swatch{20 + i * 40, 40, 20 + i * 40 + 40, 60};
-    target.FillRect(&swatch, swatches[i], 0, nullptr);
-  }
+void Game::StepGame() {
+  ShowRulesMessage(rules_.StepGame(GetTickCount()));
+}
 
-  std::u16string title = u"Vornik";
-  DWORD width = 0;
-  target.DrawTextW(0, 0, title.c_str(), kWhite, GDDRAWTEXT_CALCWIDTH, nullptr, &width);
-  target.DrawTextW(static_cast<LONG>(120 - width / 2), 16, title.c_str(), kWhite, kDraw, nullptr,
-                   nullptr);
+void Game::TickAppleTimer() {
+  rules_.TickAppleTimer(GetTickCount());
+}
 
-  char line[64];
-  auto write = [&](int row) {
-    target.DrawTextW(20, 80 + row * 16, Widen(line).c_str(), kWhite, kDraw, nullptr, nullptr);
-  };
-  std::snprintf(line, sizeof line, "Seconds since start: %u", (now - startTick_) / 1000);
-  write(0);
-  std::snprintf(line, sizeof line, "Frames in the last second: %u", framesLastSecond_);
-  write(1);
-  DWORD key = lastKey_;
-  if (key) {
-    std::snprintf(line, sizeof line, "Last key: 0x%02X", key);
-  } else {
-    std::snprintf(line, sizeof line, "Last key: none");
-  }
-  write(2);
-  std::int64_t stylus = lastStylus_;
-  if (stylus >= 0) {
-    auto x = static_cast<LONG>(static_cast<std::uint32_t>(stylus));
-    auto y = static_cast<LONG>(static_cast<std::uint32_t>(stylus >> 32));
-    std::snprintf(line, sizeof line, "Last stylus point: (%d, %d)", x, y);
-    write(3);
-    RECT across{x - 4, y, x + 5, y + 1};
-    RECT down{x, y - 4, x + 1, y + 5};
-    target.FillRect(&across, 0x00FFFF, 0, nullptr);
-    target.FillRect(&down, 0x00FFFF, 0, nullptr);
-  } else {
-    std::snprintf(line, sizeof line, "Last stylus point: none");
-    write(3);
-  }
-  std::snprintf(line, sizeof line, "High score: %d   Sound: %s", highScore_,
-                soundOff_ ? "off" : "on");
-  write(4);
+void Game::SaveGame() {
+  rules_.SaveGame();
+}
+
+void Game::LoadSavedGame() {
+  if (!rules_.LoadSavedGame(GetTickCount())) ShowMainMenu();
+}
+
+void Game::ShowRulesMessage(RulesMessage message) {
+  if (message == RulesMessage::None) return;
+  ShowMessage(MessageText(message), message == RulesMessage::LevelComplete
+                                        ? PanelKind::LevelComplete
+                                        : PanelKind::Message);
+}
+
+void Game::ShowMainMenu() {
+  menuBeingBuilt_ = true;
+  PushPanel(BuildMainMenu(instance_, rules_.GameRunning()));
+  menuBeingBuilt_ = false;
+}
+
+void Game::ShowDifficultyChoice() {
+  PushPanel(BuildDifficultyChoice(instance_));
+}
+
+void Game::ShowMessage(std::u16string_view text, PanelKind kind) {
+  PushPanel(BuildMessage(instance_, text, kind));
+}
+
+void Game::SetSoundOff(bool off) {
+  soundOff_ = off ? 1 : 0;
+  settingsTable.SetFlag(SettingSlot::SoundOff, off ? 1 : 0);
+}
+
+void Game::PlayGameSound(DWORD waveId) {
+  if (soundOff_ != 0) return;
+  PlaySoundW(MAKEINTRESOURCEW(waveId & 0xFFFF), instance_, SND_RESOURCE | SND_ASYNC);
+  if (GameEvents* listener = listener_) listener->SoundPlayed(waveId);
 }

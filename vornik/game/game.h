@@ -1,30 +1,112 @@
 #pragma once
-// The one game object. Until the game's screens exist it shows a test card of the shell: time
-// since start, frames drawn in the last second, the last key and the last stylus point.
+// The one game object: the shell's hooks filled in with the rules of the game and its panels.
+// Its field groups are the rules' state (grid, snake, counters, level set and playfield layers),
+// the panel stack, the HUD's pictures and the title picture's timing.
+//
+// Threads: steps, the HUD and the title run on the frame thread; keys, taps and panel actions on
+// the window thread. Panel actions and steps are serialised by the rules lock; the panel stack
+// has its own re-entrant lock, which may be held while the rules lock is taken but never the
+// other way round.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
+#include "game/game_snapshot.h"
+#include "rules/game_rules.h"
+#include "screens/panel_stack.h"
 #include "shell/game_shell.h"
 
-class Game : public GameShell {
+class Game : public GameShell, private RulesEffects {
  public:
   explicit Game(const ShellConfig& config);
   ~Game() override;
 
+  // Replaces the built-in level set; call before OnCreateVideo. The bytes are checked for a
+  // count and enough maps; false (with the reason) leaves the built-in set in use.
+  bool UseLevelSet(std::vector<std::uint8_t> bytes, std::string* error = nullptr);
+
+  HRESULT OnInitSystem() override;
+  HRESULT OnCreateVideo(CGapiDisplay& display, HINSTANCE instance) override;
   HRESULT OnFrame(CGapiSurface& backBuffer, DWORD frameFlags) override;
   HRESULT OnKeyDown(DWORD key, GDKEYLIST& keyList) override;
   HRESULT OnStylusDown(LONG x, LONG y) override;
 
-  std::int32_t HighScore() const { return highScore_; }
+  // The course of a game, at the current tick.
+  void StartNewGame(std::int32_t difficulty);
+  void StartLevel(std::int32_t level);
+  void AdvanceLevel();
+  void StepGame();
+  void TickAppleTimer();
+  void SaveGame();
+  void LoadSavedGame();
+
+  // Panels.
+  void ShowMainMenu();
+  void ShowDifficultyChoice();
+  void ShowMessage(std::u16string_view text, PanelKind kind);
+  void LockPanels() { panels_.Lock(); }
+  void UnlockPanels() { panels_.Unlock(); }
+  void PushPanel(std::unique_ptr<Panel> panel) { panels_.Push(std::move(panel)); }
+  Panel* TopmostPanel() { return panels_.Topmost(); }
+  void CloseTopPanel() { panels_.CloseTop(); }
+  bool PanelShowing() const { return panels_.Showing(); }
+  bool MainMenuBeingBuilt() const { return menuBeingBuilt_; }
+
+  // Sounds and theme rewards.
+  void PlayGameSound(DWORD waveId) override;
+  void WriteThemeReward();
+  void WriteResourceToFile(DWORD themeId, const std::u16string& fileName);
+
+  // Settings the player changes.
+  std::int32_t HighScore() const { return rules_.HighScore(); }
   bool SoundOff() const { return soundOff_ != 0; }
+  void SetSoundOff(bool off);
+
+  // The title picture: shown from construction for 3000 ms or until a tap.
+  bool TitleShowing() const { return titleShowing_; }
+  void EndTitleSoon() { titleStartTick_ = 0; }
+
+  GameRules& Rules() { return rules_; }
+  const GameRules& Rules() const { return rules_; }
+  HINSTANCE Instance() const { return instance_; }
+
+  // A copy of the whole visible state; takes both locks in turn.
+  GameSnapshot Snapshot() const;
+  // Told of every sound played and theme file written; null for nobody.
+  void SetEventListener(GameEvents* listener) { listener_ = listener; }
+
+  // Touch areas of the HUD strip, screen pixels, right and bottom exclusive.
+  static constexpr RECT kPadArea{95, 260, 145, 310};
+  static constexpr RECT kMenuButtonArea{180, 260, 230, 285};
+  static constexpr RECT kSoundSwitchArea{210, 290, 230, 310};
 
  private:
+  void WriteThemeReward(std::int32_t finishedLevel) override;
+  // Opens the panel a step asked for, once the rules lock is released.
+  void ShowRulesMessage(RulesMessage message);
+  HRESULT CreatePictures(HINSTANCE instance);
   void DrawTestCard(CGapiSurface& target, DWORD now);
 
-  // Persistent values, read from the settings when the game is built.
-  std::int32_t highScore_ = 0;
-  std::int32_t soundOff_ = 0;
+  mutable PanelStack panels_;
+  GameRules rules_;
+  std::vector<std::uint8_t> customLevels_;
+  HINSTANCE instance_ = nullptr;
+
+  CGapiSurface titlePicture_;
+  CGapiSurface hudSurface_;
+  std::array<CGapiSurface, 4> padImages_;
+  CGapiSurface menuButtonImage_;
+  CGapiSurface soundOffIcon_;
+  CGapiSurface soundOnIcon_;
+
+  std::atomic<bool> menuBeingBuilt_{false};
+  std::atomic<bool> titleShowing_{true};
+  std::atomic<DWORD> titleStartTick_{0};
+  std::atomic<std::int32_t> soundOff_{0};
+  std::atomic<GameEvents*> listener_{nullptr};
 
   // Test card state: the clock runs on the frame thread, input arrives on the main thread.
   DWORD startTick_ = 0;

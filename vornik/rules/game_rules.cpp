@@ -42,7 +42,11 @@ std::u16string_view MessageText(RulesMessage message) {
 
 GameRules::GameRules(SettingsTable& settings, RulesEffects& effects)
     : settings_(settings), effects_(effects) {
-  highScore_ = settings.GetInt(SettingSlot::HighScore);
+  LoadHighScore();
+}
+
+void GameRules::LoadHighScore() {
+  highScore_ = settings_.GetInt(SettingSlot::HighScore);
 }
 
 std::int32_t GameRules::AppleTime() const {

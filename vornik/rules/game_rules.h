@@ -41,6 +41,9 @@ class GameRules {
   const LevelSet& Levels() const { return levels_; }
   PlayfieldPicture& Picture() { return picture_; }
 
+  // The high score as the settings hold it now.
+  void LoadHighScore();
+
   // Level 1 into the grid and the map layer, without starting a game.
   void ShowFirstLevel();
 
