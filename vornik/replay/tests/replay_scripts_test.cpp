@@ -5,7 +5,7 @@
 //   # expect-shot FILE    the last `shot` matches the reviewed picture golden/FILE
 //   # expect-exit N       the runner's exit status (0 when not said)
 //   # expect-stderr TEXT  its standard error contains TEXT (else it must be empty)
-//   # expect-settings yes|no   whether the settings file was written
+//   # expect-settings yes|no   whether the game's settings values were written
 // A script may also start with `# levels FILE` (relative to scripts/) for --levels.
 
 #include <gtest/gtest.h>
@@ -113,7 +113,9 @@ TEST_P(ReplayScript, MeetsItsExpectations) {
       stderrExpected = true;
       EXPECT_NE(errors.find(rest), std::string::npos) << where << ": stderr was\n" << errors;
     } else if (StartsWith(line, "# expect-settings ", rest)) {
-      EXPECT_EQ(fs::exists(work_ / "device" / "registry.reg"), rest == "yes") << where;
+      // Opening the registry may create its key; the values come only with a save.
+      const std::string registry = ReadText(work_ / "device" / "registry.reg");
+      EXPECT_EQ(registry.find("\n\"") != std::string::npos, rest == "yes") << where << registry;
     }
   }
   EXPECT_EQ(WEXITSTATUS(status), expectedExit) << errors;
