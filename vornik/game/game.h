@@ -33,6 +33,11 @@ class Game : public GameShell, private RulesEffects {
   HRESULT OnFrame(CGapiSurface& backBuffer, DWORD frameFlags) override;
   HRESULT OnKeyDown(DWORD key, GDKEYLIST& keyList) override;
   HRESULT OnStylusDown(LONG x, LONG y) override;
+  HRESULT OnStylusMove(LONG x, LONG y) override;
+  HRESULT OnStylusUp(LONG x, LONG y) override;
+
+  // Steers by a tap on the playfield or the HUD's pad; only while a game runs and no panel is open.
+  void SteerByStylus(LONG x, LONG y);
 
   // The course of a game, at the current tick.
   void StartNewGame(std::int32_t difficulty);
@@ -85,6 +90,8 @@ class Game : public GameShell, private RulesEffects {
 
  private:
   void WriteThemeReward(std::int32_t finishedLevel) override;
+  // What a panel button does once lifted on.
+  void ActOnPanelButton(PanelKind kind, DWORD id);
   // Opens the panel a step asked for, once the rules lock is released.
   void ShowRulesMessage(RulesMessage message);
   HRESULT CreatePictures(HINSTANCE instance);

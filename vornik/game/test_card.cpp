@@ -19,11 +19,6 @@ std::u16string Widen(const char* text) {
   return wide;
 }
 
-std::int64_t PackPoint(LONG x, LONG y) {
-  return static_cast<std::int64_t>(static_cast<std::uint32_t>(x)) |
-         (static_cast<std::int64_t>(static_cast<std::uint32_t>(y)) << 32);
-}
-
 }  // namespace
 
 HRESULT Game::OnFrame(CGapiSurface& backBuffer, DWORD) {
@@ -35,16 +30,6 @@ HRESULT Game::OnFrame(CGapiSurface& backBuffer, DWORD) {
     secondStartTick_ += (now - secondStartTick_) / 1000 * 1000;
   }
   DrawTestCard(backBuffer, now);
-  return S_OK;
-}
-
-HRESULT Game::OnKeyDown(DWORD key, GDKEYLIST&) {
-  lastKey_ = key;
-  return S_OK;
-}
-
-HRESULT Game::OnStylusDown(LONG x, LONG y) {
-  lastStylus_ = PackPoint(x, y);
   return S_OK;
 }
 

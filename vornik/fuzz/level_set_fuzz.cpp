@@ -1,0 +1,58 @@
+// Any bytes as a level set, and the first sixteen of them as a saved game (level, lives, score,
+// difficulty, as the settings store them): the loader hands out only maps inside the data, and a
+// loaded game, whatever it says, starts and steps without reading outside its level set.
+
+#include <cstdint>
+#include <cstring>
+
+#include "platform/os/clock.h"
+#include "rules/game_rules.h"
+#include "shell/settings_table.h"
+
+namespace {
+
+class NoEffects : public RulesEffects {
+ public:
+  void PlayGameSound(DWORD) override {}
+  void WriteThemeReward(std::int32_t) override {}
+};
+
+std::int32_t Word(const std::uint8_t* data, std::size_t size, std::size_t at) {
+  std::int32_t word = 0;
+  if (at + sizeof word <= size) std::memcpy(&word, data + at, sizeof word);
+  return word;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  os_testing::SeedRandom(1);
+  SettingsTable settings;
+  NoEffects effects;
+  GameRules rules(settings, effects);
+  std::vector<std::uint8_t> bytes(data, data + size);
+  if (!rules.Levels().Adopt(bytes)) {
+    if (!rules.Levels().Empty()) __builtin_trap();
+    return 0;
+  }
+  unsigned sum = 0;
+  for (std::int32_t level = 0; level <= rules.Levels().Count() + 1; ++level) {
+    for (std::uint8_t code : rules.Levels().Map(level)) sum += code;
+  }
+  if (sum == 0xFFFFFFFFu) return 0;  // keeps the reads
+
+  settings.SetInt(SettingSlot::SavedLevel, Word(data, size, 0));
+  settings.SetInt(SettingSlot::SavedLives, Word(data, size, 4));
+  settings.SetInt(SettingSlot::SavedScore, Word(data, size, 8));
+  settings.SetInt(SettingSlot::SavedDifficulty, Word(data, size, 12));
+  DWORD now = 1000;
+  if (rules.LoadSavedGame(now)) {
+    for (int step = 0; step < 40 && rules.GameRunning(); ++step) {
+      now += 200;
+      rules.SetRequestedDirection(static_cast<Direction>(data[step % size] % 4));
+      if (rules.StepGame(now) == RulesMessage::LevelComplete) rules.AdvanceLevel(now);
+      rules.TickAppleTimer(now);
+    }
+  }
+  return 0;
+}

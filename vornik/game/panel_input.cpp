@@ -1,0 +1,109 @@
+// The stylus hooks: every event goes to the top panel while one is open; otherwise a tap ends
+// the title, steers, opens the menu or switches the sound. A panel button acts when lifted.
+
+#include "game/game.h"
+#include "game/steering.h"
+
+namespace {
+
+// Holds the panel lock for one scope.
+class PanelLock {
+ public:
+  explicit PanelLock(Game& game) : game_(game) { game_.LockPanels(); }
+  ~PanelLock() { game_.UnlockPanels(); }
+  PanelLock(const PanelLock&) = delete;
+  PanelLock& operator=(const PanelLock&) = delete;
+
+ private:
+  Game& game_;
+};
+
+}  // namespace
+
+HRESULT Game::OnStylusDown(LONG x, LONG y) {
+  if (PanelShowing()) {
+    PanelLock lock(*this);
+    if (Panel* top = TopmostPanel()) top->StylusDown(x, y);
+    return S_OK;
+  }
+  if (TitleShowing()) EndTitleSoon();
+  if (!rules_.GameRunning()) return S_OK;
+  SteerByStylus(x, y);
+  if (y >= kHudTop) {
+    if (InsideArea(kMenuButtonArea, x, y)) ShowMainMenu();
+    if (InsideArea(kSoundSwitchArea, x, y)) SetSoundOff(!SoundOff());
+  }
+  return S_OK;
+}
+
+HRESULT Game::OnStylusMove(LONG x, LONG y) {
+  if (!PanelShowing()) return S_OK;
+  PanelLock lock(*this);
+  if (Panel* top = TopmostPanel()) top->StylusMove(x, y);
+  return S_OK;
+}
+
+HRESULT Game::OnStylusUp(LONG x, LONG y) {
+  if (!PanelShowing()) return S_OK;
+  DWORD id = 0;
+  PanelKind kind = PanelKind::Message;
+  {
+    PanelLock lock(*this);
+    Panel* top = TopmostPanel();
+    if (top == nullptr) return S_OK;
+    id = top->StylusUp(x, y);
+    kind = top->Kind();
+  }
+  if (id != 0) ActOnPanelButton(kind, id);
+  return S_OK;
+}
+
+void Game::ActOnPanelButton(PanelKind kind, DWORD id) {
+  switch (kind) {
+    case PanelKind::Message:
+      if (id != kOkButton) return;
+      CloseTopPanel();
+      if (!rules_.GameRunning() && !PanelShowing()) ShowMainMenu();
+      return;
+    case PanelKind::LevelComplete:
+      if (id != kOkButton) return;
+      CloseTopPanel();
+      AdvanceLevel();
+      return;
+    case PanelKind::MainMenu:
+      switch (id) {
+        case kNewGameButton:
+          CloseTopPanel();
+          ShowDifficultyChoice();
+          return;
+        case kQuitGameButton:
+          // The menu stays open until the shell ends the program.
+          RequestQuit();
+          return;
+        case kResumeButton:
+          CloseTopPanel();
+          return;
+        case kSaveGameButton:
+          SaveGame();
+          CloseTopPanel();
+          return;
+        case kLoadGameButton:
+          CloseTopPanel();
+          LoadSavedGame();
+          return;
+        default:
+          return;
+      }
+    case PanelKind::DifficultyChoice: {
+      const DWORD buttons[] = {kEasyButton, kNormalButton, kHardButton, kCrazyButton};
+      for (std::int32_t difficulty = 0; difficulty < 4; ++difficulty) {
+        if (id == buttons[difficulty]) {
+          CloseTopPanel();
+          StartNewGame(difficulty);
+          return;
+        }
+      }
+      return;
+    }
+  }
+}
