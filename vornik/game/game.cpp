@@ -9,8 +9,6 @@ Game::Game(const ShellConfig& config) : GameShell(config), rules_(settingsTable,
   SettingsTable& settings = settingsTable;
   settings.Load();
   titleStartTick_ = GetTickCount();
-  startTick_ = titleStartTick_;
-  secondStartTick_ = startTick_;
   rules_.LoadHighScore();
   soundOff_ = settings.GetFlag(SettingSlot::SoundOff);
 }

@@ -45,6 +45,8 @@ class Game : public GameShell, private RulesEffects {
   void AdvanceLevel();
   void StepGame();
   void TickAppleTimer();
+  // Steps when due and nothing holds the game still; what OnFrame runs first.
+  void StepIfDue(DWORD now);
   void SaveGame();
   void LoadSavedGame();
 
@@ -95,7 +97,8 @@ class Game : public GameShell, private RulesEffects {
   // Opens the panel a step asked for, once the rules lock is released.
   void ShowRulesMessage(RulesMessage message);
   HRESULT CreatePictures(HINSTANCE instance);
-  void DrawTestCard(CGapiSurface& target, DWORD now);
+  // The strip under the playfield: apple-time bar, counts, pad, Menu button and sound icon.
+  void DrawHud(DWORD now);
 
   mutable PanelStack panels_;
   GameRules rules_;
@@ -114,12 +117,4 @@ class Game : public GameShell, private RulesEffects {
   std::atomic<DWORD> titleStartTick_{0};
   std::atomic<std::int32_t> soundOff_{0};
   std::atomic<GameEvents*> listener_{nullptr};
-
-  // Test card state: the clock runs on the frame thread, input arrives on the main thread.
-  DWORD startTick_ = 0;
-  DWORD secondStartTick_ = 0;
-  DWORD framesThisSecond_ = 0;
-  DWORD framesLastSecond_ = 0;
-  std::atomic<DWORD> lastKey_{0};
-  std::atomic<std::int64_t> lastStylus_{-1};  // x in the low, y in the high 32 bits; -1 none
 };

@@ -46,6 +46,10 @@ class GameTest : public ::testing::Test {
     setenv("VORNIK_DEVICE_DIR", folder_.c_str(), 1);
     os_testing::SetClock(&clock_);
     os_testing::SeedRandom(1);
+    // The settings table outlives every game; start each test from its defaults.
+    settingsTable.SetFlag(SettingSlot::SoundOff, 0);
+    settingsTable.SetInt(SettingSlot::HighScore, 0);
+    settingsTable.SetInt(SettingSlot::SavedLevel, SettingsTable::kNoSavedLevel);
   }
   void TearDown() override {
     os_testing::SeedRandom(0);

@@ -1,0 +1,79 @@
+// One frame: a step when it is due, the playfield and HUD layers, the title picture at start and
+// the top panel over everything.
+
+#include <cstdio>
+
+#include "game/game.h"
+#include "platform/os/clock.h"
+
+namespace {
+
+constexpr COLORREF kBlack = 0x000000;
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kRed = 0x0000FF;
+constexpr DWORD kTitleMilliseconds = 3000;
+constexpr LONG kHudTop = 240;
+constexpr LONG kBarHeight = 10;
+
+void DrawLine(CGapiSurface& surface, LONG x, LONG y, const char* format, int a, int b = 0) {
+  char text[48];
+  std::snprintf(text, sizeof text, format, a, b);
+  char16_t wide[48];
+  std::size_t i = 0;
+  for (; text[i] != '\0'; ++i) wide[i] = static_cast<unsigned char>(text[i]);
+  wide[i] = u'\0';
+  surface.DrawTextW(x, y, wide, kWhite, GDDRAWTEXT_LEFT, nullptr, nullptr);
+}
+
+}  // namespace
+
+void Game::StepIfDue(DWORD now) {
+  if (panels_.Showing() || menuBeingBuilt_) return;
+  ShowRulesMessage(rules_.StepIfDue(now));
+}
+
+HRESULT Game::OnFrame(CGapiSurface& backBuffer, DWORD) {
+  DWORD now = GetTickCount();
+  StepIfDue(now);
+
+  backBuffer.BltFast(0, 0, &rules_.Picture().playfieldSurface, nullptr, GDBLTFAST_KEYSRC, nullptr);
+  DrawHud(now);
+  backBuffer.BltFast(0, kHudTop, &hudSurface_, nullptr, GDBLTFAST_KEYSRC, nullptr);
+
+  if (!rules_.GameRunning() && titleShowing_) {
+    backBuffer.BltFast(0, 0, &titlePicture_, nullptr, GDBLTFAST_KEYSRC, nullptr);
+    if (now - titleStartTick_ > kTitleMilliseconds) {
+      titleShowing_ = false;
+      ShowMainMenu();
+    }
+  }
+
+  if (panels_.Showing()) {
+    rules_.FreezeAppleClock(now);
+    // Held until the panel is drawn, so the window thread cannot close it meanwhile.
+    panels_.Lock();
+    if (Panel* top = panels_.Topmost()) top->Draw(backBuffer);
+    panels_.Unlock();
+  }
+  return S_OK;
+}
+
+void Game::DrawHud(DWORD now) {
+  hudSurface_.FillRect(nullptr, kBlack, 0, nullptr);
+  if (!rules_.ExitOpen()) {
+    if (rules_.GameRunning() && !panels_.Showing() && !menuBeingBuilt_) rules_.TickAppleTimer(now);
+    LONG width = rules_.AppleTimeLeft() * 240 / rules_.AppleTime();
+    if (width > 0) {
+      RECT bar{0, 0, width, kBarHeight};
+      hudSurface_.FillRect(&bar, kRed, 0, nullptr);
+    }
+  }
+  DrawLine(hudSurface_, 2, 20, "Lives: %d, Apples: %d", rules_.Lives(), rules_.ApplesLeft());
+  DrawLine(hudSurface_, 2, 35, "Level: %d", rules_.Level());
+  DrawLine(hudSurface_, 2, 50, "Score: %d", rules_.Score());
+  DrawLine(hudSurface_, 2, 65, "Hi-Score: %d", rules_.HighScore());
+  hudSurface_.BltFast(95, 20, &padImages_[rules_.RequestedDirection()], nullptr, 0, nullptr);
+  hudSurface_.BltFast(180, 20, &menuButtonImage_, nullptr, 0, nullptr);
+  hudSurface_.BltFast(210, 55, soundOff_ != 0 ? &soundOffIcon_ : &soundOnIcon_, nullptr,
+                      GDBLTFAST_KEYSRC, nullptr);
+}
