@@ -18,7 +18,7 @@ buttons=(91 137 183 229)
 failed=0
 for difficulty in 0 1 2 3; do
   rm -rf "$VORNIK_DEVICE_DIR"
-  coproc RUNNER { "$runner" 2>"$work/stderr.$difficulty"; }
+  coproc RUNNER { exec "$runner" 2>"$work/stderr.$difficulty"; }
   # End the title, open New Game, choose the difficulty.
   printf 'tap 120 160\nframes 1\ntap 120 55\ntap 120 %d\n' "${buttons[$difficulty]}" >&"${RUNNER[1]}"
   done_levels=0 first_rss= last_rss= started=$SECONDS
@@ -31,7 +31,7 @@ for difficulty in 0 1 2 3; do
     done_levels=$(( done_levels + got ))
     first_rss=${first_rss:-$rss}
     last_rss=$rss
-    echo "difficulty $difficulty: $done_levels levels, resident $(( rss / 1024 )) MB  $line"
+    echo "difficulty $difficulty: $done_levels levels, resident $rss kB  $line"
     (( got == n )) || { echo "difficulty $difficulty: the bot got stuck"; failed=1; break; }
   done
   echo "state" >&"${RUNNER[1]}"
@@ -40,6 +40,10 @@ for difficulty in 0 1 2 3; do
   wait "$RUNNER_PID" || { echo "difficulty $difficulty: runner failed"; failed=1; }
   seconds=$(( SECONDS - started ))
   echo "difficulty $difficulty: $done_levels levels in ${seconds} s; score $(sed 's/.*"score": \([0-9-]*\).*/\1/' <<<"$state")"
+  played=$(sed 's/.*"difficulty": \([0-9]*\).*/\1/' <<<"$state")
+  if [ "$played" != "$difficulty" ]; then
+    echo "difficulty $difficulty: the game played difficulty $played"; failed=1
+  fi
   if [ -s "$work/stderr.$difficulty" ]; then
     echo "difficulty $difficulty: the runner said:"; cat "$work/stderr.$difficulty"; failed=1
   fi
