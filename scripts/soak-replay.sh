@@ -3,20 +3,23 @@
 # prints the runner's resident memory after each chunk. Fails when a run does not complete its
 # levels, when the runner reports anything on stderr (a sanitizer finding, say), or when memory
 # grows by more than 2 MB between the first chunk and the last.
-# Usage: scripts/soak-replay.sh [levels] [runner]   (default 1000, build/asan/vornik/vornik-replay)
+# Usage: scripts/soak-replay.sh [levels] [runner] [difficulties]
+#   (defaults: 1000, build/asan/vornik/vornik-replay, "0 1 2 3")
 set -euo pipefail
 cd "$(dirname "$0")/.."
 levels=${1:-1000}
 runner=${2:-build/asan/vornik/vornik-replay}
+difficulties=${3:-0 1 2 3}
 chunk=$(( levels >= 10 ? levels / 10 : 1 ))
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export VORNIK_DEVICE_DIR=$work/device SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp}
+# A small quarantine, so that the sanitizer's own holding of freed memory does not hide a trend.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=16} LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp}
 # Screen centres of the difficulty buttons: Easy, Normal, Hard, Are you crazy.
 buttons=(91 137 183 229)
 failed=0
-for difficulty in 0 1 2 3; do
+for difficulty in $difficulties; do
   rm -rf "$VORNIK_DEVICE_DIR"
   coproc RUNNER { exec "$runner" 2>"$work/stderr.$difficulty"; }
   # End the title, open New Game, choose the difficulty.

@@ -17,7 +17,7 @@ HRESULT DemoGame::OnFrame(CGapiSurface& backBuffer, DWORD frameFlags) {
 void DemoGame::PlayOneMove() {
   const GameSnapshot snapshot = Snapshot();
   if (snapshot.gameRunning) difficulty_ = snapshot.difficulty;
-  const BotMove move = NextBotMove(snapshot, difficulty_);
+  const BotMove move = bot_.Next(snapshot, difficulty_);
   if (move.kind == BotMove::Kind::Steer) {
     const DWORD codes[4] = {keys_.vkUp, keys_.vkRight, keys_.vkDown, keys_.vkLeft};
     Game::OnKeyDown(codes[move.direction], keys_);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "game/bot_player.h"
 #include "game/game.h"
 
 class DemoGame final : public Game {
@@ -26,5 +27,6 @@ class DemoGame final : public Game {
   std::atomic<bool> demonstrating_{true};
   std::atomic<bool> swallowStylus_{false};  // the tap that ended the demo is not a press
   GDKEYLIST keys_{};
+  BotPlayer bot_;  // used on the frame thread only
   std::int32_t difficulty_ = 1;
 };

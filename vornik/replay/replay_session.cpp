@@ -61,6 +61,7 @@ void ReplaySession::Autoplay(std::uint64_t levels) {
   std::uint64_t completed = 0, games = 0, lastProgress = start;
   std::int32_t difficulty = 1;
   bool wasRunning = false;
+  BotPlayer bot;
   while (completed < levels && !game_.QuitRequested()) {
     const GameSnapshot snapshot = game_.Snapshot();
     if (snapshot.gameRunning) {
@@ -68,7 +69,7 @@ void ReplaySession::Autoplay(std::uint64_t levels) {
       if (!wasRunning) ++games;  // the game in progress, a new one, or one loaded
     }
     wasRunning = snapshot.gameRunning;
-    const BotMove move = NextBotMove(snapshot, difficulty);
+    const BotMove move = bot.Next(snapshot, difficulty);
     if (move.kind == BotMove::Kind::Steer) {
       Key(kSteeringKeys[move.direction], true, true);
     } else if (move.kind == BotMove::Kind::Tap) {

@@ -78,6 +78,32 @@ TEST(BotPlayer, SteersOnlyWhenTheRequestMustChange) {
   EXPECT_EQ(move.direction, 1);
 }
 
+TEST(BotPlayer, SearchesAgainWhenTheSnakeOrTheGridChanges) {
+  BotPlayer bot;
+  GameSnapshot snapshot = RunningGame();
+  snapshot.grid[24 * 20 + 15] = 140;  // to the right
+  EXPECT_EQ(bot.Next(snapshot, 1).direction, 1);
+  snapshot.requestedDirection = 1;
+  EXPECT_EQ(bot.Next(snapshot, 1).kind, BotMove::Kind::Wait);
+
+  snapshot.grid[24 * 20 + 15] = 0;  // eaten; the next apple lies to the left
+  snapshot.grid[24 * 3 + 15] = 140;
+  BotMove move = bot.Next(snapshot, 1);
+  EXPECT_EQ(move.kind, BotMove::Kind::Steer);
+  EXPECT_EQ(move.direction, 3);
+
+  // The snake moved left and now stands level with an apple straight above it.
+  snapshot.requestedDirection = 3;
+  snapshot.direction = 3;
+  snapshot.grid[24 * 3 + 15] = 0;
+  snapshot.grid[24 * 10 + 5] = 140;
+  snapshot.snake = {{10, 15, 123}, {11, 15, 118}};
+  move = bot.Next(snapshot, 1);
+  EXPECT_EQ(move.kind, BotMove::Kind::Steer);
+  EXPECT_EQ(move.direction, 0);
+  EXPECT_EQ(move.direction, NextBotMove(snapshot, 1).direction);
+}
+
 TEST(BotPlayer, WaitsWithoutAGameOrPanel) {
   GameSnapshot snapshot = RunningGame();
   snapshot.gameRunning = false;
