@@ -73,6 +73,15 @@ run "$runner" --levels "$work/good.bin" "$work/state.txt"
 check "runner --levels good.bin: exit 0" '[ "$status" -eq 0 ]'
 check "runner --levels good.bin: two levels" 'grep -q "\"levels\": 2," "$work/out"'
 
+# Settings and a saved game carry from one run of the runner to the next.
+rm -rf "$VORNIK_DEVICE_DIR"
+printf 'autoplay 1\nkey menu\ntap 120 155\n' >"$work/save.txt"
+run "$runner" "$work/save.txt"
+check "runner: a game saved and the runner ended by its input" '[ "$status" -eq 0 ]'
+run "$runner" "$work/state.txt"
+check "runner: the next run sees the saved game and the high score" \
+  'grep -q "\"high_score\": 120," "$work/out" && grep -q "\"saved_level\": 2," "$work/out"'
+
 if [ -n "$levelgen" ]; then
   run "$levelgen" "$work/mine.bin" "$maps/map3.txt" "$maps/map1.txt"
   check "level tool: writes a set from text maps" '[ "$status" -eq 0 ] && [ "$(stat -c %s "$work/mine.bin")" -eq 1153 ]'
