@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -73,11 +74,42 @@ TEST_F(ScrambleFileTest, EmptyFileOpensWithoutSections) {
   EXPECT_TRUE(sections.isEmpty());
 }
 
+// Everything in `folder` and below it, with the contents of the files.
+QStringList EntriesWithContents(const QString& folder) {
+  QStringList found;
+  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    QString path = it.next();
+    QFile file(path);
+    QString contents = file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : "";
+    found << path + ": " + contents;
+  }
+  return found;
+}
+
 TEST_F(ScrambleFileTest, LoadsScrambledIniAndWritesNoPlainCopy) {
   WriteScrambled(PathOf("setup.dat"), "[General]\r\nAppName=Vornik\r\nStyle=1\r\n");
-  const TScrambeledMemIniFile setupData(PathOf("setup.dat"));
-  EXPECT_EQ(setupData.ReadString(u"general", u"APPNAME", "x"), "Vornik");
-  EXPECT_EQ(setupData.ReadInteger(u"General", u"Style", 0), 1);
+  // The temporary folder is where a plain copy would go: give the load one of its own to watch.
+  QTemporaryDir temporary;
+  ASSERT_TRUE(temporary.isValid());
+  struct TemporaryFolderOverride {
+    explicit TemporaryFolderOverride(const QString& path)
+        : wasSet(qEnvironmentVariableIsSet("TMPDIR")), old(qgetenv("TMPDIR")) {
+      qputenv("TMPDIR", path.toLocal8Bit());
+    }
+    ~TemporaryFolderOverride() { wasSet ? qputenv("TMPDIR", old) : qunsetenv("TMPDIR"); }
+    bool wasSet;
+    QByteArray old;
+  } override(temporary.path());
+  ASSERT_EQ(QDir::tempPath(), QDir(temporary.path()).canonicalPath());
+  {
+    const TScrambeledMemIniFile setupData(PathOf("setup.dat"));
+    EXPECT_EQ(setupData.ReadString(u"general", u"APPNAME", "x"), "Vornik");
+    EXPECT_EQ(setupData.ReadInteger(u"General", u"Style", 0), 1);
+    EXPECT_EQ(EntriesWithContents(temporary.path()), QStringList{}) << "while loaded";
+  }
+  EXPECT_EQ(EntriesWithContents(temporary.path()), QStringList{}) << "after use";
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"setup.dat"});
 }
 

@@ -1,6 +1,6 @@
-// Any bytes as a level set, and the first sixteen of them as a saved game (level, lives, score,
-// difficulty, as the settings store them): the loader hands out only maps inside the data, and a
-// loaded game, whatever it says, starts and steps without reading outside its level set.
+// The first sixteen bytes as a saved game (level, lives, score, difficulty, as the settings store
+// them) and the rest as a level set: the loader hands out only maps inside the data, and a loaded
+// game, whatever it says, starts and steps without reading outside its level set.
 
 #include <cstdint>
 #include <cstring>
@@ -30,7 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SettingsTable settings;
   NoEffects effects;
   GameRules rules(settings, effects);
-  std::vector<std::uint8_t> bytes(data, data + size);
+  constexpr std::size_t kSaveBytes = 16;
+  if (size < kSaveBytes) return 0;
+  std::vector<std::uint8_t> bytes(data + kSaveBytes, data + size);
   if (!rules.Levels().Adopt(bytes)) {
     if (!rules.Levels().Empty()) __builtin_trap();
     return 0;

@@ -58,6 +58,8 @@ void GameRules::ShowFirstLevel() {
   std::lock_guard lock(mutex_);
   level_ = 1;
   picture_.LoadLevelMap(grid_, levels_.Map(1));
+  // Until the first step the playfield shows the walls of level 1 rather than nothing.
+  picture_.DrawPlayfield(grid_, snake_);
 }
 
 void GameRules::StartNewGame(std::int32_t difficulty, DWORD now) {
@@ -174,8 +176,8 @@ void GameRules::TickAppleTimer(DWORD now) {
   if (exitOpen_ || !gameRunning_) return;
   appleTimeLeft_ -= Elapsed(now, appleClock_);
   if (appleTimeLeft_ <= 0) {
-    PlaceApple(grid_, snake_);
-    ++extraApples_;
+    // Only an apple that found room counts; the level must stay winnable.
+    if (PlaceApple(grid_, snake_)) ++extraApples_;
     appleTimeLeft_ = AppleTime();
   }
   appleClock_ = now;

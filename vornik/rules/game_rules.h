@@ -44,7 +44,7 @@ class GameRules {
   // The high score as the settings hold it now.
   void LoadHighScore();
 
-  // Level 1 into the grid and the map layer, without starting a game.
+  // Level 1 into the grid, the map layer and the playfield picture, without starting a game.
   void ShowFirstLevel();
 
   void StartNewGame(std::int32_t difficulty, DWORD now);

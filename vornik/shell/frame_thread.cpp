@@ -2,13 +2,28 @@
 // thread's message loop with the window procedure that routes input to the game's hooks.
 
 #include <atomic>
+#include <functional>
+#include <mutex>
 
 #include "platform/os/clock.h"
 #include "shell/game_shell.h"
+#include "shell/testing.h"
 
 namespace {
 // The shell that owns the main window; set when the window is created.
 std::atomic<GameShell*> windowOwner{nullptr};
+
+std::mutex pauseHookLock;
+std::function<void()> pauseAnnouncementHook;
+
+void RunPauseAnnouncementHook() {
+  std::function<void()> hook;
+  {
+    std::lock_guard<std::mutex> hold(pauseHookLock);
+    hook = pauseAnnouncementHook;
+  }
+  if (hook) hook();
+}
 
 constexpr DWORD kMessageLoopSlice = 250;
 constexpr DWORD kPausePoll = 250;
@@ -184,8 +199,11 @@ void GameShell::RouteStylus(UINT message, LPARAM lParam) {
 }
 
 void GameShell::PauseForMinimize() {
-  active_ = 0;
+  // The handshake goes up first: a frame thread that finds the game inactive must always find it
+  // too, or it would never confirm and this thread would wait for ever.
   pauseHandshake_ = 1;
+  RunPauseAnnouncementHook();
+  active_ = 0;
   WaitForSingleObject(threadPaused_, INFINITE);
   SetFullScreen(window_, false);
   ShowWindow(window_, SW_MINIMIZE);
@@ -200,3 +218,10 @@ void GameShell::ResumeAfterPause() {
   timer_.StartTimer(config_.frameRate);
   active_ = 1;
 }
+
+namespace shell_testing {
+void SetPauseAnnouncementHook(std::function<void()> hook) {
+  std::lock_guard<std::mutex> hold(pauseHookLock);
+  pauseAnnouncementHook = std::move(hook);
+}
+}  // namespace shell_testing

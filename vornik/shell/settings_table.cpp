@@ -129,7 +129,8 @@ LONG SettingsTable::Save() {
         LittleEndian<4>(static_cast<std::uint32_t>(slot.value.load(std::memory_order_relaxed)));
     RegSetValueExW(key, slot.name, 0, REG_DWORD, bytes.data(), bytes.size());
   }
-  // Stored as an 8-byte REG_DWORD, as the handheld's version of the game did.
+  // The 8-byte slot keeps the REG_DWORD type with all eight bytes, not REG_QWORD: Load takes a
+  // value's leading bytes whatever its type says.
   auto wide = LittleEndian<8>(static_cast<std::uint64_t>(GetInt64()));
   RegSetValueExW(key, int64_.name, 0, REG_DWORD, wide.data(), wide.size());
   std::vector<BYTE> text;

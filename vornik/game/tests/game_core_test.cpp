@@ -149,18 +149,49 @@ TEST_F(GameTest, SavedGameOutlivesTheGameObject) {
 }
 
 TEST_F(GameTest, SoundOffSilencesSoundsButThemesAreStillWritten) {
+  std::vector<std::uint8_t> set(1 + 576 * 5, 0);
+  set[0] = 5;
   const bool soundOff[] = {false, true};
   for (bool off : soundOff) {
-    auto game = MakeGame();
+    Game game(GameTestConfig());
+    ASSERT_TRUE(game.UseLevelSet(set));
+    ASSERT_EQ(game.OnCreateVideo(display_, GetModuleHandleW(nullptr)), S_OK);
+    game.SetEventListener(&listener_);
     listener_.sounds.clear();
     listener_.themes.clear();
-    game->SetSoundOff(off);
+    game.SetSoundOff(off);
     EXPECT_EQ(settingsTable.GetFlag(SettingSlot::SoundOff), off ? 1 : 0);
-    game->PlayGameSound(155);
-    game->Rules().StartNewGame(1, clock_.now);
-    game->WriteThemeReward();  // level 1: nothing
+    game.PlayGameSound(155);
+    game.StartNewGame(1);
+    game.WriteThemeReward();  // level 1: nothing
+    for (int i = 0; i < 4; ++i) game.AdvanceLevel();
+    game.WriteThemeReward();  // level 5
     EXPECT_EQ(listener_.sounds, off ? std::vector<DWORD>{} : std::vector<DWORD>{155});
-    EXPECT_TRUE(listener_.themes.empty());
+    EXPECT_EQ(listener_.themes, std::vector<std::u16string>{u"Vornik - Abstract Body.tsk"});
+  }
+}
+
+struct UnusableSaveCase {
+  const char* name;
+  std::int32_t storedLevel, difficulty;
+};
+
+TEST_F(GameTest, LoadGameWithoutAUsableSaveReopensTheMainMenu) {
+  const UnusableSaveCase cases[] = {
+      {"nothing saved", SettingsTable::kNoSavedLevel, 1},
+      {"level beyond the set", SettingsTable::Masked(4), 1},
+      {"level 0", SettingsTable::Masked(0), 1},
+      {"unknown difficulty", SettingsTable::Masked(2), 9},
+  };
+  for (const UnusableSaveCase& c : cases) {
+    settingsTable.SetInt(SettingSlot::SavedLevel, c.storedLevel);
+    settingsTable.SetInt(SettingSlot::SavedDifficulty, c.difficulty);
+    auto game = MakeGame();
+    game->LoadSavedGame();
+    GameSnapshot shot = game->Snapshot();
+    EXPECT_FALSE(shot.gameRunning) << c.name;
+    ASSERT_EQ(shot.panels.size(), 1u) << c.name;
+    EXPECT_EQ(shot.panels[0].kind, static_cast<DWORD>(PanelKind::MainMenu)) << c.name;
   }
 }
 

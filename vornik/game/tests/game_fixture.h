@@ -50,6 +50,7 @@ class GameTest : public ::testing::Test {
     settingsTable.SetFlag(SettingSlot::SoundOff, 0);
     settingsTable.SetInt(SettingSlot::HighScore, 0);
     settingsTable.SetInt(SettingSlot::SavedLevel, SettingsTable::kNoSavedLevel);
+    settingsTable.SetInt(SettingSlot::SavedDifficulty, 0);
   }
   void TearDown() override {
     os_testing::SeedRandom(0);

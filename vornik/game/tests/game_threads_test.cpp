@@ -16,16 +16,18 @@ int ApplesOnGrid(const GameSnapshot& shot) {
 TEST_F(GameTest, PanelActionsAndStepsSeeOnlyWholeLevels) {
   auto game = MakeGame();
   game->SetEventListener(nullptr);
+  game->EndTitleSoon();
   game->StartNewGame(3);
   std::atomic<bool> done{false};
   std::atomic<int> broken{0};
   std::atomic<int> steps{0};
 
   std::thread frames([&] {
+    CGapiSurface backBuffer;
+    backBuffer.CreateSurface(GDSURFACE_SYSTEMMEMORY, 240, 320);
     while (!done) {
-      clock_.now += 40;
-      game->StepGame();
-      game->TickAppleTimer();
+      clock_.now += 200;
+      game->OnFrame(backBuffer, 0);  // steps, ticks the apple timer, draws the top panel
       ++steps;
       while (game->PanelShowing()) game->CloseTopPanel();
       GameSnapshot shot = game->Snapshot();
@@ -48,6 +50,7 @@ TEST_F(GameTest, PanelActionsAndStepsSeeOnlyWholeLevels) {
         break;  // nothing saved: a main menu
     }
     game->Rules().SetRequestedDirection(static_cast<Direction>(round % 4));
+    if (round % 7 == 0) game->ShowMainMenu();
     std::this_thread::yield();
   }
   while (steps < 300) std::this_thread::yield();

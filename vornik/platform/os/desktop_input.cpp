@@ -1,12 +1,14 @@
 // How desktop input becomes the handheld's messages: keys, gamepad buttons, the mouse as the
 // stylus, and the window's own events.
 
+#include "platform/os/desktop_input.h"
+
 #include <SDL.h>
 
 #include <algorithm>
 
-#include "platform/os/desktop_window.h"
 #include "platform/os/keys.h"
+#include "platform/os/window.h"
 
 namespace {
 
@@ -72,84 +74,82 @@ LPARAM PackPoint(int x, int y) {
 
 }  // namespace
 
-void DesktopWindow::Translate(const SDL_Event& event, const Post& post) {
+DesktopAction TranslateDesktopEvent(const SDL_Event& event, DesktopInputState& state,
+                                    const PostDesktopMessage& post) {
   switch (event.type) {
     case SDL_QUIT:
       post(WM_SYSCOMMAND, SC_CLOSE, 0);
-      break;
+      return DesktopAction::None;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
           post(WM_SYSCOMMAND, SC_CLOSE, 0);
-          break;
+          return DesktopAction::None;
         case SDL_WINDOWEVENT_MINIMIZED:
-          minimized_ = true;
+          state.minimized = true;
           post(WM_SIZE, SIZE_MINIMIZED, 0);
-          break;
+          return DesktopAction::None;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
-          if (minimized_) {
-            minimized_ = false;
+          if (state.minimized) {
+            state.minimized = false;
             post(WM_ACTIVATE, WA_ACTIVE, 0);
           }
-          Present();
-          break;
+          return DesktopAction::Present;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // Another program has the keyboard: the game pauses under its menu, as if the
           // player had pressed the menu key.
           post(WM_KEYDOWN, kMenuKey, kKeyFirstPress);
           post(WM_KEYUP, kMenuKey, kKeyRelease);
-          break;
+          return DesktopAction::None;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-          UpdateLayout();
-          Present();
-          break;
+          return DesktopAction::Relayout;
         case SDL_WINDOWEVENT_EXPOSED:
-          Present();
-          break;
+          return DesktopAction::Present;
         default:
-          break;
+          return DesktopAction::None;
       }
-      break;
     case SDL_KEYDOWN:
       if (event.key.keysym.sym == SDLK_F11) {
-        if (!event.key.repeat) ToggleFullScreen();
-      } else if (DWORD key = VirtualKey(event.key.keysym.sym)) {
+        return event.key.repeat ? DesktopAction::None : DesktopAction::ToggleFullScreen;
+      }
+      if (DWORD key = VirtualKey(event.key.keysym.sym)) {
         post(WM_KEYDOWN, key, event.key.repeat ? kKeyRepeat : kKeyFirstPress);
       }
-      break;
+      return DesktopAction::None;
     case SDL_KEYUP:
       if (DWORD key = VirtualKey(event.key.keysym.sym)) post(WM_KEYUP, key, kKeyRelease);
-      break;
+      return DesktopAction::None;
     case SDL_CONTROLLERDEVICEADDED:
-      SDL_GameControllerOpen(event.cdevice.which);
-      break;
+      return DesktopAction::OpenController;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
       if (DWORD key = ControllerKey(event.cbutton.button)) {
         bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
         post(down ? WM_KEYDOWN : WM_KEYUP, key, down ? kKeyFirstPress : kKeyRelease);
       }
-      break;
+      return DesktopAction::None;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (event.button.button == SDL_BUTTON_LEFT) {
-        cursorX_ = event.button.x;
-        cursorY_ = event.button.y;
-        UINT message = event.type == SDL_MOUSEBUTTONUP               ? WM_LBUTTONUP
-                       : (doubleClicks_ && event.button.clicks == 2) ? WM_LBUTTONDBLCLK
-                                                                     : WM_LBUTTONDOWN;
+        state.cursorX = event.button.x;
+        state.cursorY = event.button.y;
+        UINT message = event.type == SDL_MOUSEBUTTONUP                    ? WM_LBUTTONUP
+                       : (state.doubleClicks && event.button.clicks == 2) ? WM_LBUTTONDBLCLK
+                                                                          : WM_LBUTTONDOWN;
         post(message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON,
              PackPoint(event.button.x, event.button.y));
       }
-      break;
+      return DesktopAction::None;
     case SDL_MOUSEMOTION:
-      cursorX_ = event.motion.x;
-      cursorY_ = event.motion.y;
-      post(WM_MOUSEMOVE, (event.motion.state & SDL_BUTTON_LMASK) ? MK_LBUTTON : 0,
-           PackPoint(event.motion.x, event.motion.y));
-      break;
+      state.cursorX = event.motion.x;
+      state.cursorY = event.motion.y;
+      // A stylus has no hover: only a drag (the left button, or a touch, held) moves it.
+      if (event.motion.state & SDL_BUTTON_LMASK) {
+        post(WM_MOUSEMOVE, MK_LBUTTON, PackPoint(event.motion.x, event.motion.y));
+      }
+      return DesktopAction::None;
     default:
-      break;
+      return DesktopAction::None;
   }
 }

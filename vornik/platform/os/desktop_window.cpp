@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/os/kernel_object.h"
 #include "platform/os/png_image.h"
 
 namespace {
@@ -61,7 +60,6 @@ bool OpenDesktop(std::string& reason) {
     headless = true;
     return false;
   }
-  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // optional: without it there is no gamepad
   if (wakeEventType == 0) wakeEventType = SDL_RegisterEvents(1);
   const char* driver = SDL_GetCurrentVideoDriver();
   headless = driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
@@ -96,16 +94,11 @@ void ReportFirstFrame() {
   static bool reported = false;
   if (reported || !wanted) return;
   reported = true;
-  std::fprintf(stderr, "first frame presented %lld ms after start\n",
-               MillisecondsSinceProcessStart());
-}
-
-void PushWake() {
-  if (wakeEventType == 0 || wakeEventType == static_cast<Uint32>(-1)) return;
-  if (wakePending.exchange(true)) return;
-  SDL_Event event{};
-  event.type = wakeEventType;
-  SDL_PushEvent(&event);
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::fprintf(stderr, "first frame presented %lld ms after start (at %lld.%06ld)\n",
+               MillisecondsSinceProcessStart(), static_cast<long long>(now.tv_sec),
+               now.tv_nsec / 1000);
 }
 
 // The whole-number scale of a new window: the largest that fits ~85 % of the desktop height.
@@ -132,15 +125,28 @@ DisplayLayout DisplayLayout::Fit(int windowWidth, int windowHeight) {
   return layout;
 }
 
+void DisplayLayout::WindowToDisplay(LONG& px, LONG& py) const {
+  if (width <= 0 || height <= 0) return;
+  auto map = [](LONG v, int origin, int size, int logical) {
+    long long scaled = static_cast<long long>(v - origin) * logical;
+    return static_cast<LONG>(scaled >= 0 ? scaled / size : (scaled - size + 1) / size);
+  };
+  px = map(px, x, width, kWidth);
+  py = map(py, y, height, kHeight);
+}
+
 std::unique_ptr<DesktopWindow> DesktopWindow::Create(const std::string& title,
                                                      std::span<const std::uint8_t> iconPng,
-                                                     bool doubleClicks, std::string& reason) {
+                                                     bool doubleClicks,
+                                                     std::function<void()> frameReady,
+                                                     std::string& reason) {
   if (!OpenDesktop(reason)) {
     RecordFailure(reason);
     return nullptr;
   }
   std::unique_ptr<DesktopWindow> self(new DesktopWindow());
-  self->doubleClicks_ = doubleClicks;
+  self->input_.doubleClicks = doubleClicks;
+  self->frameReady_ = std::move(frameReady);
   int scale = InitialScale();
   self->window_ =
       SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -176,17 +182,15 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Create(const std::string& title,
   self->frame_.assign(static_cast<std::size_t>(kWidth) * kHeight, 0);
   self->frameDirty_ = true;
   self->UpdateLayout();
-  SetDesktopWakeHook(PushWake);
   return self;
 }
 
 DesktopWindow::~DesktopWindow() {
-  SetDesktopWakeHook(nullptr);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) {
     SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (controllersOpened_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 }
@@ -207,19 +211,12 @@ void DesktopWindow::SubmitFrame(const std::uint16_t* pixels, int width, int heig
     frameDirty_ = true;
     frameSubmitted_ = true;
   }
-  WakeMessageWaiter();
+  if (frameReady_) frameReady_();
 }
 
 void DesktopWindow::WindowToDisplay(LONG& x, LONG& y) const {
   std::lock_guard<std::mutex> hold(frameLock_);
-  if (layout_.width <= 0 || layout_.height <= 0) return;
-  // Floor division, so points left of or above the picture stay outside the display.
-  auto map = [](LONG v, int origin, int size, int logical) {
-    long long scaled = static_cast<long long>(v - origin) * logical;
-    return static_cast<LONG>(scaled >= 0 ? scaled / size : (scaled - size + 1) / size);
-  };
-  x = map(x, layout_.x, layout_.width, kWidth);
-  y = map(y, layout_.y, layout_.height, kHeight);
+  layout_.WindowToDisplay(x, y);
 }
 
 std::vector<std::uint16_t> DesktopWindow::LastFrame() const {
@@ -239,7 +236,7 @@ void DesktopWindow::UpdateLayout() {
 }
 
 void DesktopWindow::Present() {
-  if (!renderer_ || minimized_) return;
+  if (!renderer_ || input_.minimized) return;
   SDL_Rect target{};
   bool gameFramePending = false;
   {
@@ -258,26 +255,62 @@ void DesktopWindow::Present() {
   if (gameFramePending) ReportFirstFrame();
 }
 
+// Gamepads wait until the game shows its first frame: looking for them costs start-up time.
+// Pads already plugged in then arrive as device-added events, like pads plugged in later.
+void DesktopWindow::OpenControllersOnce() {
+  if (controllersOpened_) return;
+  controllersOpened_ = true;
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // optional: without it there is no gamepad
+}
+
 void DesktopWindow::ToggleFullScreen() {
   bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-void DesktopWindow::Pump(const Post& post) {
+void DesktopWindow::Pump(const PostDesktopMessage& post) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (event.type == wakeEventType) {
       wakePending = false;
       continue;
     }
-    Translate(event, post);
+    switch (TranslateDesktopEvent(event, input_, post)) {
+      case DesktopAction::Present:
+        Present();
+        break;
+      case DesktopAction::Relayout:
+        UpdateLayout();
+        Present();
+        break;
+      case DesktopAction::ToggleFullScreen:
+        ToggleFullScreen();
+        break;
+      case DesktopAction::OpenController:
+        SDL_GameControllerOpen(event.cdevice.which);
+        break;
+      case DesktopAction::None:
+        break;
+    }
+    cursorX_ = input_.cursorX;
+    cursorY_ = input_.cursorY;
   }
-  bool dirty;
+  bool dirty, gameFrameShown;
   {
     std::lock_guard<std::mutex> hold(frameLock_);
     dirty = frameDirty_;
+    gameFrameShown = frameSubmitted_;
   }
   if (dirty) Present();
+  if (gameFrameShown) OpenControllersOnce();
+}
+
+void DesktopWindow::Wake() {
+  if (wakeEventType == 0 || wakeEventType == static_cast<Uint32>(-1)) return;
+  if (wakePending.exchange(true)) return;
+  SDL_Event event{};
+  event.type = wakeEventType;
+  SDL_PushEvent(&event);
 }
 
 void DesktopWindow::WaitForEvent(DWORD milliseconds) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/desktop_input.h"
 #include "platform/os/present.h"
 #include "platform/os/window.h"
 
@@ -24,25 +25,30 @@ struct SDL_Texture;
 struct DisplayLayout {
   int x = 0, y = 0, width = 0, height = 0;
   static DisplayLayout Fit(int windowWidth, int windowHeight);
+  // Turns a point in window pixels into display pixels, in place. Floor division, so points
+  // left of or above the picture stay outside the display. An empty layout leaves the point.
+  void WindowToDisplay(LONG& x, LONG& y) const;
 };
 
 class DesktopWindow final : public FrameSink {
  public:
-  using Post = std::function<void(UINT message, WPARAM wParam, LPARAM lParam)>;
-
   // Opens the desktop (once) and a window; on failure returns null and sets `reason`.
+  // `frameReady` runs on the handing-over thread after a new frame arrived.
   static std::unique_ptr<DesktopWindow> Create(const std::string& title,
                                                std::span<const std::uint8_t> iconPng,
-                                               bool doubleClicks, std::string& reason);
+                                               bool doubleClicks, std::function<void()> frameReady,
+                                               std::string& reason);
   ~DesktopWindow() override;
 
   void SubmitFrame(const std::uint16_t* pixels, int width, int height, int pitch) override;
   void WindowToDisplay(LONG& x, LONG& y) const override;
 
   // Turns waiting desktop events into messages and presents a newly handed-over frame.
-  void Pump(const Post& post);
+  void Pump(const PostDesktopMessage& post);
   // Blocks until a desktop event (or a wake-up) arrives or the time passes.
   void WaitForEvent(DWORD milliseconds);
+  // Ends a WaitForEvent early; any thread.
+  void Wake();
 
   void Show();
   void Minimize();
@@ -58,13 +64,14 @@ class DesktopWindow final : public FrameSink {
   void Present();
   void UpdateLayout();
   void ToggleFullScreen();
-  void Translate(const union SDL_Event& event, const Post& post);
+  void OpenControllersOnce();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  bool doubleClicks_ = false;
-  bool minimized_ = false;
+  DesktopInputState input_;
+  std::function<void()> frameReady_;
+  bool controllersOpened_ = false;
 
   mutable std::mutex frameLock_;
   std::vector<std::uint16_t> frame_;  // last frame handed over

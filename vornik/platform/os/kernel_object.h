@@ -18,6 +18,3 @@ struct KernelObject {
 
 // Wakes a thread that waits in MsgWaitForMultipleObjectsEx; set by events and posted messages.
 void WakeMessageWaiter();
-
-// The desktop layer installs how to wake the main thread while it waits for desktop events.
-void SetDesktopWakeHook(std::function<void()> hook);

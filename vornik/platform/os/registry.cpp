@@ -1,6 +1,7 @@
 #include "platform/os/registry.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -31,6 +32,7 @@ struct Store {
   std::filesystem::path file;
   std::unordered_set<RegistryKey*> open;
   bool changed = false;
+  std::string damage;  // why the file was not read completely; it is set aside before a write
 };
 
 Store& TheStore() {
@@ -48,8 +50,28 @@ void LoadIfIdle(Store& store) {
   if (!store.open.empty()) return;
   std::filesystem::path folder = DeviceFolder();
   store.file = folder.empty() ? std::filesystem::path() : RegistryFilePath(folder);
-  store.contents = store.file.empty() ? RegistryContents() : ReadRegistryFile(store.file);
+  RegistryFileReading reading =
+      store.file.empty() ? RegistryFileReading() : ReadRegistryFile(store.file);
+  store.contents = std::move(reading.contents);
+  store.damage = std::move(reading.damage);
   store.changed = false;
+}
+
+// A file that was not read completely is never written over: it is kept under another name.
+bool SetAsideIfDamaged(Store& store) {
+  if (store.damage.empty()) return true;
+  std::error_code error;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(store.file, error))) {
+    store.damage.clear();  // gone meanwhile: nothing left to lose
+    return true;
+  }
+  std::filesystem::path aside = SetDamagedFileAside(store.file);
+  if (aside.empty()) return false;
+  std::fprintf(stderr,
+               "The device registry %s %s; it has been kept as %s and a new one is written.\n",
+               store.file.c_str(), store.damage.c_str(), aside.filename().c_str());
+  store.damage.clear();
+  return true;
 }
 
 // The full path of `subKey` below `root`, or nullopt for a bad handle or name.
@@ -224,7 +246,9 @@ LONG RegCloseKey(HKEY key) {
   if (!store.changed) return ERROR_SUCCESS;
   std::error_code error;
   std::filesystem::create_directories(store.file.parent_path(), error);
-  if (error || !WriteRegistryFile(store.file, store.contents)) return ERROR_CANTWRITE;
+  if (error || !SetAsideIfDamaged(store) || !WriteRegistryFile(store.file, store.contents)) {
+    return ERROR_CANTWRITE;
+  }
   store.changed = false;
   return ERROR_SUCCESS;
 }

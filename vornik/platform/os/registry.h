@@ -3,19 +3,11 @@
 // The file is read when the first key is opened and written when a key that changed something is
 // closed; a failed write leaves the old file as it was. All calls may come from any thread.
 
+#include "platform/os/errors.h"
 #include "platform/os/types.h"
 
 using HKEY = struct RegistryKey*;
 extern const HKEY HKEY_LOCAL_MACHINE;
-
-constexpr LONG ERROR_SUCCESS = 0;
-constexpr LONG ERROR_FILE_NOT_FOUND = 2;
-constexpr LONG ERROR_PATH_NOT_FOUND = 3;
-constexpr LONG ERROR_ACCESS_DENIED = 5;
-constexpr LONG ERROR_INVALID_HANDLE = 6;
-constexpr LONG ERROR_INVALID_PARAMETER = 87;
-constexpr LONG ERROR_MORE_DATA = 234;
-constexpr LONG ERROR_CANTWRITE = 1013;
 
 constexpr DWORD REG_NONE = 0;
 constexpr DWORD REG_SZ = 1;

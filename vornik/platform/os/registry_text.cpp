@@ -206,62 +206,64 @@ std::u16string NormalisedPath(std::u16string_view path) {
 
 class Parser {
  public:
-  void Line(std::string_view line) {
+  // False for a line that says something this store does not understand.
+  bool Line(std::string_view line) {
     line = Trim(line);
-    if (line.empty() || line.front() == ';') return;
-    if (line.front() == '[') {
-      KeyLine(line);
-    } else if (line.front() == '"' || line.front() == '@') {
-      ValueLine(line);
-    }
+    if (line.empty() || line.front() == ';') return true;
+    if (line.front() == '[') return KeyLine(line);
+    if (line.front() == '"' || line.front() == '@') return ValueLine(line);
+    return false;
   }
 
   RegistryContents Take() { return std::move(contents_); }
 
  private:
-  void KeyLine(std::string_view line) {
+  bool KeyLine(std::string_view line) {
     current_ = nullptr;
     std::size_t close = line.rfind(']');
-    if (close == std::string_view::npos || line.substr(close + 1).size() > 0) return;
+    if (close == std::string_view::npos || line.substr(close + 1).size() > 0) return false;
     std::string_view inner = line.substr(1, close - 1);
-    if (inner.starts_with('-')) return;  // a deletion
+    if (inner.starts_with('-')) return false;  // a deletion, which a stored file never holds
     auto path = Utf8ToUtf16(inner);
-    if (!path || !IsSingleLineText(*path)) return;
+    if (!path || !IsSingleLineText(*path)) return false;
     std::u16string normalised = NormalisedPath(*path);
-    if (normalised.empty()) return;
+    // "[\-x]" would be written back as "[-x]", a deletion; no stored key starts so.
+    if (normalised.empty() || normalised.front() == u'-') return false;
     for (RegistryKeyEntry& entry : contents_) {
       if (SameRegistryName(entry.path, normalised)) {
         current_ = &entry;
-        return;
+        return true;
       }
     }
     current_ = &contents_.emplace_back(RegistryKeyEntry{std::move(normalised), {}});
+    return true;
   }
 
-  void ValueLine(std::string_view line) {
-    if (current_ == nullptr) return;
+  bool ValueLine(std::string_view line) {
+    if (current_ == nullptr) return false;
     std::u16string name;
     if (line.front() == '@') {
       line.remove_prefix(1);
     } else {
       auto utf8 = TakeQuoted(line);
-      if (!utf8) return;
+      if (!utf8) return false;
       auto decoded = Utf8ToUtf16(*utf8);
-      if (!decoded || decoded->empty() || !IsSingleLineText(*decoded)) return;
+      if (!decoded || decoded->empty() || !IsSingleLineText(*decoded)) return false;
       name = std::move(*decoded);
     }
     line = Trim(line);
-    if (!line.starts_with('=')) return;
+    if (!line.starts_with('=')) return false;
     auto value = ParseData(Trim(line.substr(1)));
-    if (!value) return;
+    if (!value) return false;
     value->name = std::move(name);
     for (RegistryValue& existing : current_->values) {
       if (SameRegistryName(existing.name, value->name)) {
         existing = std::move(*value);
-        return;
+        return true;
       }
     }
     current_->values.push_back(std::move(*value));
+    return true;
   }
 
   RegistryContents contents_;
@@ -284,11 +286,16 @@ std::string FormatRegistryText(const RegistryContents& contents) {
   return out;
 }
 
-RegistryContents ParseRegistryText(std::string_view text) {
+ParsedRegistry ParseRegistryTextReporting(std::string_view text) {
+  ParsedRegistry result;
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  if (text.empty()) return result;  // an empty file holds nothing to lose
   std::size_t firstEnd = text.find('\n');
-  if (Trim(text.substr(0, firstEnd)) != kHeader) return {};
-  text.remove_prefix(firstEnd == std::string_view::npos ? text.size() : firstEnd + 1);
+  if (Trim(text.substr(0, firstEnd)) == kHeader) {
+    text.remove_prefix(firstEnd == std::string_view::npos ? text.size() : firstEnd + 1);
+  } else {
+    ++result.damagedLines;  // the lines are still read: whatever parses is worth keeping
+  }
 
   Parser parser;
   std::string logical;
@@ -306,9 +313,14 @@ RegistryContents ParseRegistryText(std::string_view text) {
     if (logical.size() + piece.size() > kRegistryMaxLineBytes) oversized = true;
     if (!oversized) logical += piece;
     if (continues && !text.empty()) continue;
-    if (!oversized) parser.Line(logical);
+    if (oversized || !parser.Line(logical)) ++result.damagedLines;
     logical.clear();
     oversized = false;
   }
-  return parser.Take();
+  result.contents = parser.Take();
+  return result;
+}
+
+RegistryContents ParseRegistryText(std::string_view text) {
+  return ParseRegistryTextReporting(text).contents;
 }

@@ -26,6 +26,13 @@ constexpr std::size_t kRegistryMaxLineBytes = 2 * 1024 * 1024;
 
 std::string FormatRegistryText(const RegistryContents& contents);
 
-// What parses is kept; a line that does not is skipped. A text without the REGEDIT4 header
-// gives nothing.
+// What a text held: everything that parses, and how many lines did not (a missing REGEDIT4
+// header counts as one).
+struct ParsedRegistry {
+  RegistryContents contents;
+  std::size_t damagedLines = 0;
+};
+
+// What parses is kept; a line that does not is skipped and counted.
+ParsedRegistry ParseRegistryTextReporting(std::string_view text);
 RegistryContents ParseRegistryText(std::string_view text);

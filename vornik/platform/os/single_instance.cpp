@@ -1,12 +1,12 @@
 #include "platform/os/single_instance.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cctype>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -14,27 +14,46 @@
 namespace {
 
 int lockFd = -1;
+std::string lockName;
 volatile std::sig_atomic_t closeSignal = 0;
 volatile std::sig_atomic_t raiseSignal = 0;
+
+// A folder of our own in the temporary folder; empty when the name is taken by something this
+// user does not own (another user could then see or block the lock).
+std::filesystem::path OwnTemporaryFolder() {
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("vornik-" + std::to_string(getuid()));
+  ::mkdir(folder.c_str(), 0700);
+  struct stat info {};
+  if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid()) {
+    std::fprintf(stderr,
+                 "%s is not a folder of this user's; the game runs without its check for a "
+                 "second instance.\n",
+                 folder.c_str());
+    return {};
+  }
+  if ((info.st_mode & 0077) != 0) ::chmod(folder.c_str(), 0700);
+  return folder;
+}
 
 std::filesystem::path LockPath(const std::string& name) {
   std::filesystem::path folder;
   if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
     folder = runtime;
   } else {
-    folder = std::filesystem::temp_directory_path() / ("vornik-" + std::to_string(getuid()));
-    std::error_code ignored;
-    std::filesystem::create_directory(folder, ignored);
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ignored);
+    folder = OwnTemporaryFolder();
+    if (folder.empty()) return {};
   }
   std::string file;
   for (char c : name) file += (std::isalnum(static_cast<unsigned char>(c)) ? c : '_');
   return folder / (file + ".lock");
 }
 
-int OpenLockFile(const std::string& name, bool create) {
-  int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT : 0);
-  return open(LockPath(name).c_str(), flags, 0600);
+flock WholeFile(short type) {
+  flock range{};
+  range.l_type = type;
+  range.l_whence = SEEK_SET;
+  return range;
 }
 
 extern "C" void OnCloseSignal(int) {
@@ -46,43 +65,43 @@ extern "C" void OnRaiseSignal(int) {
 
 }  // namespace
 
-bool TakeInstanceLock(const std::string& name) {
+pid_t ClaimInstanceLock(const std::string& name) {
+  if (lockFd >= 0 && lockName == name) return 0;
   ReleaseInstanceLock();
-  int fd = OpenLockFile(name, true);
-  if (fd < 0) return true;  // no place for a lock: run without the single-instance guard
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    close(fd);
-    return false;
+  std::filesystem::path path = LockPath(name);
+  if (path.empty()) return 0;
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return 0;  // no place for a lock: run without the single-instance guard
+  // A record lock, not flock: whoever cannot take it learns the holder's id from the kernel,
+  // at the same moment, rather than from file contents that may not be written yet.
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    flock claim = WholeFile(F_WRLCK);
+    if (::fcntl(fd, F_SETLK, &claim) == 0) {
+      std::string pid = std::to_string(getpid()) + "\n";
+      if (::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid.data(), pid.size(), 0) < 0) {
+        // The id in the file is only for people; the lock itself stands.
+      }
+      lockFd = fd;
+      lockName = name;
+      return 0;
+    }
+    flock holder = WholeFile(F_WRLCK);
+    if (::fcntl(fd, F_GETLK, &holder) == 0 && holder.l_type != F_UNLCK && holder.l_pid > 0) {
+      ::close(fd);
+      return holder.l_pid;
+    }
+    // The holder let go between the two calls: try again.
   }
-  std::string pid = std::to_string(getpid()) + "\n";
-  if (ftruncate(fd, 0) == 0 && write(fd, pid.data(), pid.size()) < 0) {
-    // The holder's pid is only a convenience for a second start; the lock itself stands.
-  }
-  lockFd = fd;
-  return true;
+  ::close(fd);
+  return -1;
 }
 
 void ReleaseInstanceLock() {
   if (lockFd >= 0) {
-    close(lockFd);
+    ::close(lockFd);
     lockFd = -1;
+    lockName.clear();
   }
-}
-
-pid_t InstanceLockHolder(const std::string& name) {
-  int fd = OpenLockFile(name, false);
-  if (fd < 0) return 0;
-  pid_t holder = 0;
-  if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
-    flock(fd, LOCK_UN);
-  } else {
-    char text[32] = {};
-    ssize_t n = pread(fd, text, sizeof text - 1, 0);
-    holder = n > 0 ? static_cast<pid_t>(std::atol(text)) : 0;
-    if (holder <= 0) holder = -1;  // held, but the holder's pid is not known yet
-  }
-  close(fd);
-  return holder;
 }
 
 bool AskToRaise(pid_t holder) {

@@ -6,12 +6,11 @@
 
 #include <string>
 
-// Takes the lock for `name` and keeps it until ReleaseInstanceLock; false if another process
-// holds it.
-bool TakeInstanceLock(const std::string& name);
+// Claims the instance lock for `name` at once and keeps it until ReleaseInstanceLock. Gives 0
+// when this process holds it now (or there is no safe place for a lock: then it runs
+// unguarded), else the holder's process id (-1 when the holder could not be told).
+pid_t ClaimInstanceLock(const std::string& name);
 void ReleaseInstanceLock();
-// The process that holds the lock for `name`, or 0 when none does.
-pid_t InstanceLockHolder(const std::string& name);
 // Asks a running instance to bring its window to the front.
 bool AskToRaise(pid_t holder);
 

@@ -160,3 +160,12 @@ BOOL PlaySoundW(const char16_t* sound, HINSTANCE module, DWORD flags) {
   if ((flags & SND_ASYNC) == 0) WaitUntilPlayed(device, samples, deviceFormat);
   return TRUE;
 }
+
+namespace os_testing {
+unsigned QueuedSoundBytes() {
+  Output& output = TheOutput();
+  std::lock_guard guard(output.lock);
+  if (output.device == 0 || SDL_WasInit(SDL_INIT_AUDIO) == 0) return 0;
+  return SDL_GetQueuedAudioSize(output.device);
+}
+}  // namespace os_testing

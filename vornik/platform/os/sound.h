@@ -26,3 +26,8 @@ BOOL PlaySoundW(const char16_t* sound, HINSTANCE module, DWORD flags);
 // Opens the audio output now rather than at the first sound, so that a caller can do it on the
 // main thread. False when there is none; playing is then silently impossible.
 bool PrepareSoundOutput();
+
+namespace os_testing {
+// The bytes waiting in the audio output, 0 when it is not open.
+unsigned QueuedSoundBytes();
+}  // namespace os_testing

@@ -3,6 +3,7 @@
 
 #include <mutex>
 
+#include "platform/os/errors.h"
 #include "platform/os/types.h"
 
 constexpr DWORD INFINITE = 0xFFFFFFFFu;
@@ -14,8 +15,6 @@ constexpr DWORD CREATE_SUSPENDED = 4;
 constexpr int THREAD_PRIORITY_NORMAL = 3;
 constexpr int THREAD_PRIORITY_ABOVE_NORMAL = 2;
 
-constexpr DWORD ERROR_INVALID_HANDLE = 6;
-constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
 
 using LPTHREAD_START_ROUTINE = DWORD (*)(void* parameter);
 

@@ -13,6 +13,9 @@ namespace os_testing {
 void SetMessageBoxHook(std::function<int(HWND owner, const std::u16string& text,
                                          const std::u16string& caption, UINT type)>
                            hook);
+// Runs in MsgWaitForMultipleObjectsEx after it has looked for signals and messages, right before
+// it blocks (an empty function removes it).
+void SetBeforeWaitHook(std::function<void()> hook);
 // Forgets every queued message and a posted quit.
 void ClearMessageQueue();
 // The last frame the window presented (RGB565, 240x320), empty before the first.

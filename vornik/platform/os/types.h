@@ -62,6 +62,6 @@ constexpr WORD HIWORD(std::uintptr_t v) {
 inline const char16_t* MAKEINTRESOURCEW(std::uintptr_t id) {
   return reinterpret_cast<const char16_t*>(id);
 }
-constexpr bool IS_INTRESOURCE(const char16_t* name) {
+inline bool IS_INTRESOURCE(const char16_t* name) {
   return (reinterpret_cast<std::uintptr_t>(name) >> 16) == 0;
 }

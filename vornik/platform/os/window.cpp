@@ -55,8 +55,9 @@ std::deque<MSG> queue;
 std::uint64_t wakeCount = 0;
 bool quitPosted = false;
 int quitCode = 0;
+// The main desktop window, woken when it waits for desktop events (guarded by hookLock).
 std::mutex hookLock;
-std::function<void()> desktopWake;
+DesktopWindow* wakeTarget = nullptr;
 
 bool IsLive(HWND window) {
   return std::find(windows.begin(), windows.end(), window) != windows.end();
@@ -89,6 +90,18 @@ void PumpDesktop() {
   }
 }
 
+std::mutex waitHookLock;
+std::function<void()> beforeWaitHook;
+
+void RunBeforeWaitHook() {
+  std::function<void()> hook;
+  {
+    std::lock_guard<std::mutex> hold(waitHookLock);
+    hook = beforeWaitHook;
+  }
+  if (hook) hook();
+}
+
 bool QueueHasMessages() {
   std::lock_guard<std::mutex> hold(queueLock);
   return !queue.empty() || quitPosted;
@@ -108,12 +121,7 @@ void WakeMessageWaiter() {
   }
   queueWake.notify_all();
   std::lock_guard<std::mutex> hold(hookLock);
-  if (desktopWake) desktopWake();
-}
-
-void SetDesktopWakeHook(std::function<void()> hook) {
-  std::lock_guard<std::mutex> hold(hookLock);
-  desktopWake = std::move(hook);
+  if (wakeTarget) wakeTarget->Wake();
 }
 
 ATOM RegisterClassW(const WNDCLASSW* windowClass) {
@@ -158,10 +166,14 @@ HWND CreateWindowExW(DWORD exStyle, const char16_t* className, const char16_t* t
     std::string reason;
     window->desktop = DesktopWindow::Create(
         ToUtf8(window->title), window->icon ? window->icon->png : std::span<const std::uint8_t>{},
-        (window->classStyle & CS_DBLCLKS) != 0, reason);
+        (window->classStyle & CS_DBLCLKS) != 0, WakeMessageWaiter, reason);
     if (!window->desktop) return nullptr;
+    {
+      std::lock_guard<std::mutex> hold(hookLock);
+      wakeTarget = window->desktop.get();
+    }
     InstallDesktopSignals();
-    window->holdsInstanceLock = TakeInstanceLock(ToUtf8(window->className));
+    window->holdsInstanceLock = ClaimInstanceLock(ToUtf8(window->className)) == 0;
     RegisterFrameSink(window.get(), window->desktop.get());
     cursorSource = window->desktop.get();
   }
@@ -186,6 +198,8 @@ BOOL DestroyWindow(HWND window) {
   if (window->desktop) {
     RegisterFrameSink(window, nullptr);
     if (cursorSource == window->desktop.get()) cursorSource = nullptr;
+    std::lock_guard<std::mutex> hold(hookLock);
+    if (wakeTarget == window->desktop.get()) wakeTarget = nullptr;
     if (window->holdsInstanceLock) ReleaseInstanceLock();
   }
   delete window;
@@ -197,7 +211,12 @@ HWND FindWindowW(const char16_t* className, const char16_t* title) {
   for (Window* w : windows) {
     if (w->className == className && (!title || w->title == title)) return w;
   }
-  pid_t holder = InstanceLockHolder(ToUtf8(className));
+  if (!title) return nullptr;
+  // Looking for another instance's main window claims the instance at once, so that of two starts
+  // at the same moment exactly one finds none. The handlers come first: from the claim on, a
+  // second start may ask this process to raise its window.
+  InstallDesktopSignals();
+  pid_t holder = ClaimInstanceLock(ToUtf8(className));
   if (holder == 0) return nullptr;
   // Kept for the life of the process: a handle stays valid as long as callers may hold it.
   static std::map<pid_t, Window> remote;
@@ -318,6 +337,12 @@ DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* objects, DWORD mill
   using Clock = std::chrono::steady_clock;
   auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
   for (;;) {
+    // Taken before looking: a signal or message that lands after the looks still ends the wait.
+    std::uint64_t seen;
+    {
+      std::lock_guard<std::mutex> hold(queueLock);
+      seen = wakeCount;
+    }
     for (DWORD i = 0; i < count; ++i) {
       if (!objects[i]) return WAIT_FAILED;
       if (TryAcquireObject(objects[i])) return WAIT_OBJECT_0 + i;
@@ -327,6 +352,7 @@ DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* objects, DWORD mill
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (milliseconds != INFINITE && left.count() <= 0) return WAIT_TIMEOUT;
     DWORD slice = milliseconds == INFINITE ? 250 : static_cast<DWORD>(left.count());
+    RunBeforeWaitHook();
     if (DesktopWindow* desktop = MainDesktop(); desktop && !desktop->Headless()) {
       desktop->WaitForEvent(slice);
     } else {
@@ -334,7 +360,6 @@ DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* objects, DWORD mill
       // at the (dummy) desktop again at least every few milliseconds.
       if (MainDesktop()) slice = std::min<DWORD>(slice, 10);
       std::unique_lock<std::mutex> hold(queueLock);
-      std::uint64_t seen = wakeCount;
       queueWake.wait_for(hold, std::chrono::milliseconds(slice), [&] { return wakeCount != seen; });
     }
   }
@@ -362,6 +387,11 @@ namespace os_testing {
 void SetMessageBoxHook(
     std::function<int(HWND, const std::u16string&, const std::u16string&, UINT)> hook) {
   messageBoxHook = std::move(hook);
+}
+
+void SetBeforeWaitHook(std::function<void()> hook) {
+  std::lock_guard<std::mutex> hold(waitHookLock);
+  beforeWaitHook = std::move(hook);
 }
 
 void ClearMessageQueue() {

@@ -98,6 +98,8 @@ HWND CreateWindowExW(DWORD exStyle, const char16_t* className, const char16_t* t
                      HINSTANCE instance, void* parameter);
 BOOL DestroyWindow(HWND window);
 // A window of this class and title, in this process or in another instance of the program.
+// Without a window here, a search with a title claims this program's instance lock: from then on
+// a start of another instance finds this one.
 HWND FindWindowW(const char16_t* className, const char16_t* title);
 BOOL SetForegroundWindow(HWND window);
 BOOL ShowWindow(HWND window, int command);

@@ -158,6 +158,17 @@ TEST_F(RulesTest, AppleTimerAddsApplesThatEatingRemovesWithoutCounting) {
   EXPECT_EQ(rules_.ExtraApples(), 0);
 }
 
+TEST_F(RulesTest, AppleTimerOnAFullFieldPlacesAndCountsNothing) {
+  rules_.StartNewGame(1, now_);
+  for (std::uint8_t& cell : GridCells()) {
+    if (cell == kEmptyCell) cell = 9;
+  }
+  rules_.TickAppleTimer(now_ + 16000);
+  EXPECT_EQ(rules_.ExtraApples(), 0);
+  EXPECT_EQ(AppleCount(), 1);
+  EXPECT_EQ(rules_.AppleTimeLeft(), 16000);
+}
+
 TEST_F(RulesTest, FrozenAppleClockKeepsPanelTimeOffTheTimer) {
   rules_.StartNewGame(1, now_);
   rules_.TickAppleTimer(now_ + 1000);

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/os/present.h"
+#include "shell/testing.h"
 #include "shell/tests/shell_fixture.h"
 
 namespace {
@@ -38,8 +39,8 @@ class CountingShell : public RecordingShell {
 };
 
 template <typename Condition>
-bool WaitUntil(Condition condition) {
-  for (auto deadline = std::chrono::steady_clock::now() + 5s;
+bool WaitUntil(Condition condition, std::chrono::milliseconds limit = 5s) {
+  for (auto deadline = std::chrono::steady_clock::now() + limit;
        std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(1ms)) {
     if (condition()) return true;
   }
@@ -146,6 +147,40 @@ TEST_F(ShellTest, PauseStopsFramesAndStylusMovesButNotTapsAndResumes) {
   EXPECT_TRUE(resumedFlag);
   EXPECT_EQ(shell.taps, 1);
   EXPECT_EQ(shell.moves, 0);
+}
+
+// Notes when the window procedure has finished serving a pause.
+class PausingShell : public CountingShell {
+ public:
+  LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
+    LRESULT result = CountingShell::WindowProc(window, message, wParam, lParam);
+    if (message == WM_PAUSE_FOR_MINIMIZE) pauseServed = true;
+    return result;
+  }
+  std::atomic<bool> pauseServed{false};
+};
+
+TEST_F(ShellTest, PauseIsConfirmedWhereverTheFrameThreadLooksAtTheFlags) {
+  PausingShell shell;
+  shell.onFrame = [&](int frame) {
+    if (frame == 1) shell.RequestMinimize();
+    return S_OK;
+  };
+  // Between the two flags that announce the pause, the frame thread gets time to go round its
+  // loop and look at both; whatever it saw, it must confirm the pause.
+  shell_testing::SetPauseAnnouncementHook([&] {
+    int seen = shell.frames;
+    WaitUntil([&] { return shell.frames >= seen + 2; }, 400ms);
+  });
+  std::atomic<bool> pausedInTime{false};
+  std::thread watcher([&] {
+    pausedInTime = WaitUntil([&] { return shell.pauseServed.load(); });
+    shell.RequestQuit();  // also frees a main thread stuck in the pause
+  });
+  EXPECT_EQ(shell.Run(), S_OK);
+  watcher.join();
+  shell_testing::SetPauseAnnouncementHook(nullptr);
+  EXPECT_TRUE(pausedInTime);
 }
 
 TEST_F(ShellTest, MinimisedDesktopWindowPausesThroughTheShell) {

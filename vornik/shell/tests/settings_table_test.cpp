@@ -179,6 +179,15 @@ TEST_P(SettingsDamagedFile, GivesDefaults) {
   EXPECT_EQ(table.GetInt(SettingSlot::HighScore), 0);
   EXPECT_EQ(table.GetFlag(SettingSlot::SoundOff), 0);
   EXPECT_EQ(table.Save(), ERROR_SUCCESS);  // and the next run reads a sound file
+  // Nothing the damaged file held is lost: it is kept beside the new one.
+  bool keptAside = false;
+  for (const auto& entry : std::filesystem::directory_iterator(Folder())) {
+    std::string name = entry.path().filename().string();
+    if (name.starts_with("registry.reg.damaged-"))
+      keptAside = ReadText(entry.path()) == GetParam().text;
+  }
+  bool worthKeeping = GetParam().text && !GetParam().text->empty();
+  EXPECT_EQ(keptAside, worthKeeping);
   SettingsTable next;
   next.Load();
   EXPECT_EQ(next.GetSavedLevel(), -1);
@@ -195,9 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedFile{"binaryGarbage", std::string("\x7f"
                                                  "ELF\0\x01\x02\xff\xfe[\"ikHS\"=",
                                                  17)},
-        DamagedFile{"wrongHeader",
-                    "REGEDIT9\n[HKEY_LOCAL_MACHINE\\Software\\Orvelle Installer\\Vornik]"
-                    "\n\"ikHS\"=dword:00000005\n"},
+        DamagedFile{"wrongHeader", "REGEDIT9\n\"ikHS\"=dword:00000005\n"},
         DamagedFile{"badHex", kKeyLine + "\"ikHS\"=hex(4):0x,00,00,00\n\"ikM\"=dword:zz\n"},
         DamagedFile{"unterminatedString", kKeyLine + "\"ikHS\"=\"12\n\"ikM\n"},
         DamagedFile{"hugeLine", kKeyLine + "\"ikHS\"=hex(4):" + std::string(3 << 20, '1') + "\n"}),

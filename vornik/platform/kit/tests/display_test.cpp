@@ -9,13 +9,10 @@
 
 namespace {
 
-// Records the frames handed over; maps points as a window showing the display at `scale`,
-// letter-boxed by (offsetX, offsetY).
+// Records the frames handed over and the points it is asked to map. Its mapping is a marker,
+// not arithmetic: the real one belongs to the window and is tested with the window layout.
 class RecordingSink : public FrameSink {
  public:
-  RecordingSink(int scale, int offsetX, int offsetY)
-      : scale_(scale), offsetX_(offsetX), offsetY_(offsetY) {}
-
   void SubmitFrame(const std::uint16_t* pixels, int width, int height, int pitch) override {
     std::lock_guard<std::mutex> hold(lock_);
     frames_.emplace_back();
@@ -24,15 +21,17 @@ class RecordingSink : public FrameSink {
     }
   }
   void WindowToDisplay(LONG& x, LONG& y) const override {
-    x = (x - offsetX_) / scale_;
-    y = (y - offsetY_) / scale_;
+    asked_.push_back({x, y});
+    x = kMappedX;
+    y = kMappedY;
   }
 
+  static constexpr LONG kMappedX = 77, kMappedY = -5;
   std::vector<std::vector<std::uint16_t>> frames_;
+  mutable std::vector<POINT> asked_;
 
  private:
   std::mutex lock_;
-  int scale_, offsetX_, offsetY_;
 };
 
 class Display : public testing::Test {
@@ -41,7 +40,7 @@ class Display : public testing::Test {
   void TearDown() override { os_testing::AttachFrameSink(window_, nullptr); }
 
   HWND window_ = reinterpret_cast<HWND>(0x1234);
-  RecordingSink sink_{2, 40, 10};
+  RecordingSink sink_;
   CGapiDisplay display_;
   CGapiSurface backBuffer_;
 };
@@ -74,13 +73,17 @@ TEST_F(Display, BackBufferIsLostOnceAfterResumeAndNothingIsShownWhileSuspended) 
   EXPECT_EQ(1u, sink_.frames_.size());
 }
 
-TEST_F(Display, DeviceToLogicalUndoesScaleAndLetterBox) {
-  POINT point{40 + 2 * 120, 10 + 2 * 300 + 1};
+TEST_F(Display, DeviceToLogicalUsesTheWindowsOwnMapping) {
+  POINT point{521, 613};
   EXPECT_EQ(GDERR_NOTOPEN, display_.DeviceToLogical(&point));
+  EXPECT_TRUE(sink_.asked_.empty());
   ASSERT_EQ(GD_OK, display_.OpenDisplay(window_, 0));
   EXPECT_EQ(GD_OK, display_.DeviceToLogical(&point));
-  EXPECT_EQ(120, point.x);
-  EXPECT_EQ(300, point.y);
+  ASSERT_EQ(1u, sink_.asked_.size());
+  EXPECT_EQ(521, sink_.asked_[0].x);
+  EXPECT_EQ(613, sink_.asked_[0].y);
+  EXPECT_EQ(RecordingSink::kMappedX, point.x);
+  EXPECT_EQ(RecordingSink::kMappedY, point.y);
   EXPECT_EQ(GDERR_INVALIDPARAMS, display_.DeviceToLogical(nullptr));
 }
 

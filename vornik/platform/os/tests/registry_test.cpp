@@ -168,6 +168,90 @@ TEST_F(RegistryTest, DeviceFolderThatCannotExistFailsTheCreate) {
   EXPECT_EQ(ReadText(Folder() / "plain-file"), "x");
 }
 
+struct DamagedFileCase {
+  const char* label;
+  std::string text;                // what registry.reg holds
+  bool isFolder;                   // registry.reg is a folder: it cannot be read at all
+  std::optional<DWORD> highScore;  // "ikHS" as read from the damaged file
+};
+
+void PrintTo(const DamagedFileCase& c, std::ostream* os) {
+  *os << c.label;
+}
+
+class RegistryDamagedFile : public RegistryTest,
+                            public ::testing::WithParamInterface<DamagedFileCase> {};
+
+const std::string kStoredKey = "[HKEY_LOCAL_MACHINE\\Software\\Orvelle Installer\\Vornik]\n";
+
+TEST_P(RegistryDamagedFile, IsKeptAsideBeforeTheFirstWriteAndWhatParsesIsUsed) {
+  const DamagedFileCase& c = GetParam();
+  if (c.isFolder) {
+    std::filesystem::create_directory(RegistryFile());
+    WriteText(RegistryFile() / "inside", c.text);
+  } else {
+    WriteText(RegistryFile(), c.text);
+  }
+  HKEY key = Create();
+  ASSERT_NE(key, nullptr);
+  std::optional<std::vector<BYTE>> highScore = Query(key, u"ikHS");
+  if (c.highScore) {
+    EXPECT_EQ(highScore, (std::vector<BYTE>{static_cast<BYTE>(*c.highScore), 0, 0, 0}));
+  } else {
+    EXPECT_EQ(highScore, std::nullopt);
+  }
+  SetDword(key, u"ikM", 1);
+
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+  std::string said = ::testing::internal::GetCapturedStderr();
+
+  std::vector<std::string> entries = FolderEntries();
+  ASSERT_EQ(entries.size(), 2u);
+  std::string aside = entries[0] == "registry.reg" ? entries[1] : entries[0];
+  EXPECT_THAT(aside, ::testing::MatchesRegex("registry\\.reg\\.damaged-[0-9]{8}T[0-9]{6}Z"));
+  if (c.isFolder) {
+    EXPECT_EQ(ReadText(Folder() / aside / "inside"), c.text);
+  } else {
+    EXPECT_EQ(ReadText(Folder() / aside), c.text);
+  }
+  EXPECT_THAT(said, HasSubstr(aside));
+  std::string written = ReadText(RegistryFile());
+  EXPECT_THAT(written, HasSubstr("\"ikM\"=dword:00000001\n"));
+  if (c.highScore) {
+    EXPECT_THAT(written, HasSubstr("\"ikHS\"=dword:"));
+  }
+
+  // The new file is complete: the next write replaces it in place and says nothing.
+  key = Create();
+  SetDword(key, u"ikM", 0);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(FolderEntries().size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegistryDamagedFile,
+    ::testing::Values(
+        DamagedFileCase{"noHeader", kStoredKey + "\"ikHS\"=dword:00000007\n", false, 7},
+        DamagedFileCase{"lineThatDoesNotParse",
+                        "REGEDIT4\n" + kStoredKey + "\"ikHS\"=dword:00000009\n\"ikSG\"=dwo\n",
+                        false, 9},
+        DamagedFileCase{"binary", std::string("\x89PNG\r\n\x1a\n\0\0", 10), false, std::nullopt},
+        DamagedFileCase{"unreadable", "REGEDIT4\n", true, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(RegistryTest, DamagedFileIsLeftAloneWhileNothingChanges) {
+  std::string damaged = "REGEDIT4\n" + kStoredKey + "\"ikHS\"=dword:00000007\ngarbage\n";
+  WriteText(RegistryFile(), damaged);
+  HKEY key = Create();
+  SetDword(key, u"ikHS", 7);  // the value it already had
+  EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+  EXPECT_THAT(FolderEntries(), ElementsAre("registry.reg"));
+  EXPECT_EQ(ReadText(RegistryFile()), damaged);
+}
+
 TEST_F(RegistryTest, RejectsBadHandlesAndNames) {
   HKEY key = Create();
   BYTE one = 1;

@@ -142,7 +142,8 @@ TEST(RegistryText, ReadsWhatPeopleWriteByHand) {
 struct DamageCase {
   const char* label;
   std::string text;
-  std::size_t valuesKept;  // of the values "a"=dword:1 and "b"=dword:2 around the damage
+  std::size_t valuesKept;    // of the values "a"=dword:1 and "b"=dword:2 around the damage
+  std::size_t damagedLines;  // a missing header counts as one
 };
 
 void PrintTo(const DamageCase& c, std::ostream* os) {
@@ -151,12 +152,13 @@ void PrintTo(const DamageCase& c, std::ostream* os) {
 
 class RegistryDamage : public ::testing::TestWithParam<DamageCase> {};
 
-TEST_P(RegistryDamage, KeepsWhatParses) {
+TEST_P(RegistryDamage, KeepsWhatParsesAndCountsTheRest) {
   const DamageCase& c = GetParam();
-  RegistryContents back = ParseRegistryText(c.text);
+  ParsedRegistry back = ParseRegistryTextReporting(c.text);
   std::size_t values = 0;
-  for (const auto& key : back) values += key.values.size();
+  for (const auto& key : back.contents) values += key.values.size();
   EXPECT_EQ(values, c.valuesKept);
+  EXPECT_EQ(back.damagedLines, c.damagedLines);
 }
 
 const std::string kKey = "REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"a\"=dword:1\n";
@@ -164,27 +166,32 @@ const std::string kKey = "REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n\"a\"=dword:1\n";
 INSTANTIATE_TEST_SUITE_P(
     Cases, RegistryDamage,
     ::testing::Values(
-        DamageCase{"empty", "", 0},
-        DamageCase{"wrongHeader", "REGEDIT5\n[HKEY_LOCAL_MACHINE\\K]\n\"a\"=dword:1\n", 0},
-        DamageCase{"truncatedInValue", kKey + "\"b\"=dwo", 1},
-        DamageCase{"truncatedInContinuation", kKey + "\"b\"=hex:01,\\", 1},
-        DamageCase{"badHex", kKey + "\"b\"=hex:0g\n", 1},
-        DamageCase{"hexTooLong", kKey + "\"b\"=hex:123\n", 1},
-        DamageCase{"dwordTooLong", kKey + "\"b\"=dword:123456789\n", 1},
-        DamageCase{"badType", kKey + "\"b\"=hex(zz):01\n", 1},
-        DamageCase{"unterminatedString", kKey + "\"b\"=\"abc\n", 1},
-        DamageCase{"unterminatedName", kKey + "\"b=dword:2\n", 1},
-        DamageCase{"oddEscape", kKey + "\"b\"=\"a\\qb\"\n", 1},
-        DamageCase{"trailingJunk", kKey + "\"b\"=\"ab\"x\n", 1},
-        DamageCase{"invalidUtf8", kKey + "\"b\"=\"\xC0\xAF\"\n", 1},
-        DamageCase{"valueBeforeKey", "REGEDIT4\n\"b\"=dword:2\n[HKEY_LOCAL_MACHINE\\K]\n", 0},
-        DamageCase{"deletedKey", "REGEDIT4\n[-HKEY_LOCAL_MACHINE\\K]\n\"b\"=dword:2\n", 0},
-        DamageCase{"unclosedKey", kKey + "[HKEY_LOCAL_MACHINE\\L\n\"b\"=dword:2\n", 1},
-        DamageCase{"binaryGarbage", kKey + std::string("\0\xff\x01[\"\\\n\x80=\"", 10) + "\n", 1},
+        DamageCase{"complete", kKey + "; note\n\n\"b\"=dword:2\n", 2, 0},
+        DamageCase{"empty", "", 0, 0},
+        DamageCase{"wrongHeader", "REGEDIT5\n[HKEY_LOCAL_MACHINE\\K]\n\"a\"=dword:1\n", 1, 2},
+        DamageCase{"noHeader", "[HKEY_LOCAL_MACHINE\\K]\n\"a\"=dword:1\n\"b\"=dword:2\n", 2, 1},
+        DamageCase{"truncatedInValue", kKey + "\"b\"=dwo", 1, 1},
+        DamageCase{"truncatedInContinuation", kKey + "\"b\"=hex:01,\\", 1, 1},
+        DamageCase{"badHex", kKey + "\"b\"=hex:0g\n", 1, 1},
+        DamageCase{"hexTooLong", kKey + "\"b\"=hex:123\n", 1, 1},
+        DamageCase{"dwordTooLong", kKey + "\"b\"=dword:123456789\n", 1, 1},
+        DamageCase{"badType", kKey + "\"b\"=hex(zz):01\n", 1, 1},
+        DamageCase{"unterminatedString", kKey + "\"b\"=\"abc\n", 1, 1},
+        DamageCase{"unterminatedName", kKey + "\"b=dword:2\n", 1, 1},
+        DamageCase{"oddEscape", kKey + "\"b\"=\"a\\qb\"\n", 1, 1},
+        DamageCase{"trailingJunk", kKey + "\"b\"=\"ab\"x\n", 1, 1},
+        DamageCase{"invalidUtf8", kKey + "\"b\"=\"\xC0\xAF\"\n", 1, 1},
+        DamageCase{"strayText", kKey + "stray words\n\"b\"=dword:2\n", 2, 1},
+        DamageCase{"valueBeforeKey", "REGEDIT4\n\"b\"=dword:2\n[HKEY_LOCAL_MACHINE\\K]\n", 0, 1},
+        DamageCase{"deletedKey", "REGEDIT4\n[-HKEY_LOCAL_MACHINE\\K]\n\"b\"=dword:2\n", 0, 2},
+        DamageCase{"keyThatReadsBackAsADeletion", "REGEDIT4\n[\\-K]\n\"b\"=dword:2\n", 0, 2},
+        DamageCase{"unclosedKey", kKey + "[HKEY_LOCAL_MACHINE\\L\n\"b\"=dword:2\n", 1, 2},
+        DamageCase{"binaryGarbage", kKey + std::string("\0\xff\x01[\"\\\n\x80=\"", 10) + "\n", 1,
+                   1},
         DamageCase{
             "hugeLine",
-            kKey + "\"b\"=hex:" + std::string(kRegistryMaxLineBytes, '0') + "\n\"c\"=dword:3\n",
-            2}),
+            kKey + "\"b\"=hex:" + std::string(kRegistryMaxLineBytes, '0') + "\n\"c\"=dword:3\n", 2,
+            1}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -21,15 +21,33 @@ class SoundTest : public ::testing::Test {
   ScopedEnvironment driver_{"SDL_AUDIODRIVER", "dummy"};
 };
 
-TEST_F(SoundTest, PlaysAWaveFromMemoryAndStops) {
-  std::vector<std::uint8_t> wave = WaveBuilder().Build();
+TEST_F(SoundTest, ANewSoundReplacesTheOnePlayingAndStopEmptiesTheOutput) {
+  WaveBuilder shortBuilder;
+  shortBuilder.samples.assign(2205, 0x90);  // 0.2 s
+  WaveBuilder longBuilder;
+  longBuilder.samples.assign(33075, 0x70);  // 3 s
+  std::vector<std::uint8_t> shortWave = shortBuilder.Build();
+  std::vector<std::uint8_t> longWave = longBuilder.Build();
   ASSERT_TRUE(PrepareSoundOutput());
-  EXPECT_EQ(PlaySoundW(Memory(wave), nullptr, SND_MEMORY | SND_ASYNC | SND_NODEFAULT), TRUE);
-  // A second sound replaces the first rather than waiting behind it.
-  EXPECT_EQ(PlaySoundW(Memory(wave), nullptr, SND_MEMORY | SND_ASYNC), TRUE);
-  EXPECT_EQ(PlaySoundW(nullptr, nullptr, 0), TRUE);
-  EXPECT_EQ(PlaySoundW(Memory(wave), nullptr, SND_MEMORY | SND_ASYNC), TRUE);
-  EXPECT_EQ(PlaySoundW(Memory(wave), nullptr, SND_PURGE), TRUE);
+  constexpr DWORD kAsync = SND_MEMORY | SND_ASYNC | SND_NODEFAULT;
+
+  ASSERT_EQ(PlaySoundW(Memory(shortWave), nullptr, kAsync), TRUE);
+  unsigned shortBytes = os_testing::QueuedSoundBytes();  // what the short sound alone takes
+  ASSERT_EQ(PlaySoundW(nullptr, nullptr, 0), TRUE);
+  EXPECT_EQ(os_testing::QueuedSoundBytes(), 0u);
+
+  ASSERT_EQ(PlaySoundW(Memory(longWave), nullptr, kAsync), TRUE);
+  EXPECT_GT(os_testing::QueuedSoundBytes(), 4 * shortBytes);
+  // SND_NOSTOP leaves the playing sound alone.
+  EXPECT_EQ(PlaySoundW(Memory(shortWave), nullptr, kAsync | SND_NOSTOP), FALSE);
+  EXPECT_GT(os_testing::QueuedSoundBytes(), 4 * shortBytes);
+  // Any other new sound takes its place rather than waiting behind it.
+  ASSERT_EQ(PlaySoundW(Memory(shortWave), nullptr, kAsync), TRUE);
+  EXPECT_LE(os_testing::QueuedSoundBytes(), shortBytes);
+
+  ASSERT_EQ(PlaySoundW(Memory(longWave), nullptr, kAsync), TRUE);
+  EXPECT_EQ(PlaySoundW(Memory(longWave), nullptr, SND_PURGE), TRUE);
+  EXPECT_EQ(os_testing::QueuedSoundBytes(), 0u);
 }
 
 TEST_F(SoundTest, WaitsForAShortSynchronousSound) {

@@ -1,0 +1,169 @@
+// One running instance per user: starts at the same moment, and where the lock may live.
+
+#include "platform/os/single_instance.h"
+
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "platform/os/tests/device_dir_fixture.h"
+#include "platform/os/window.h"
+
+namespace {
+
+struct StartReport {
+  pid_t self;
+  pid_t holderFound;  // 0 when this start found no other instance
+};
+
+// One start: waits for the common signal, looks for a running instance the way the shell does,
+// reports, and keeps whatever it holds until the test lets it go.
+[[noreturn]] void Start(int go, int report, int done) {
+  char byte;
+  while (::read(go, &byte, 1) < 0) {
+  }
+  HWND running = FindWindowW(u"Race WndCls", u"Race");
+  StartReport result{getpid(), running ? ClaimInstanceLock("Race WndCls") : 0};
+  if (::write(report, &result, sizeof result) != sizeof result) _exit(2);
+  while (::read(done, &byte, 1) < 0) {
+  }
+  _exit(0);
+}
+
+class SingleInstance : public DeviceDirTest {
+ protected:
+  void SetUp() override {
+    DeviceDirTest::SetUp();
+    runtime_.emplace("XDG_RUNTIME_DIR", Folder().c_str());
+  }
+  void TearDown() override {
+    ReleaseInstanceLock();
+    runtime_.reset();
+    DeviceDirTest::TearDown();
+  }
+  std::optional<ScopedEnvironment> runtime_;
+};
+
+TEST_F(SingleInstance, OfStartsAtTheSameMomentExactlyOneRunsAndTheOthersFindIt) {
+  constexpr int kRounds = 10;
+  constexpr int kStarts = 5;
+  for (int round = 0; round < kRounds; ++round) {
+    int go[2], report[2], done[2];
+    ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(report), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    std::vector<pid_t> children;
+    for (int i = 0; i < kStarts; ++i) {
+      pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        ::close(go[1]);
+        ::close(report[0]);
+        ::close(done[1]);
+        Start(go[0], report[1], done[0]);
+      }
+      children.push_back(child);
+    }
+    ::close(go[0]);
+    ::close(report[1]);
+    ::close(done[0]);
+    ::close(go[1]);  // every start's read returns at once
+
+    std::vector<StartReport> reports;
+    StartReport one{};
+    while (::read(report[0], &one, sizeof one) == sizeof one) {
+      reports.push_back(one);
+      if (reports.size() == kStarts) break;
+    }
+    ::close(done[1]);  // the starts end
+    for (pid_t child : children) {
+      int status = 0;
+      ::waitpid(child, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ::close(report[0]);
+
+    ASSERT_EQ(reports.size(), static_cast<std::size_t>(kStarts));
+    std::vector<pid_t> firsts;
+    for (const StartReport& r : reports) {
+      if (r.holderFound == 0) firsts.push_back(r.self);
+    }
+    ASSERT_EQ(firsts.size(), 1u) << "round " << round;
+    for (const StartReport& r : reports) {
+      if (r.self != firsts[0]) {
+        EXPECT_EQ(r.holderFound, firsts[0]) << "round " << round;
+      }
+    }
+  }
+}
+
+struct FallbackCase {
+  const char* label;
+  bool usable;
+  void (*prepare)(const std::filesystem::path& folder, const std::filesystem::path& elsewhere);
+};
+
+void PrintTo(const FallbackCase& c, std::ostream* os) {
+  *os << c.label;
+}
+
+class RuntimeFallback : public DeviceDirTest, public ::testing::WithParamInterface<FallbackCase> {};
+
+TEST_P(RuntimeFallback, IsUsedOnlyWhenItIsAFolderOfThisUser) {
+  const FallbackCase& c = GetParam();
+  std::filesystem::create_directory(Folder() / "tmp");
+  std::filesystem::create_directory(Folder() / "elsewhere");
+  ScopedEnvironment noRuntime("XDG_RUNTIME_DIR", nullptr);
+  ScopedEnvironment temporary("TMPDIR", (Folder() / "tmp").c_str());
+  std::filesystem::path folder = Folder() / "tmp" / ("vornik-" + std::to_string(getuid()));
+  c.prepare(folder, Folder() / "elsewhere");
+
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(ClaimInstanceLock("Fallback WndCls"), 0);  // the game starts either way
+  std::string said = ::testing::internal::GetCapturedStderr();
+  ReleaseInstanceLock();
+
+  bool lockWritten = std::filesystem::exists(folder / "Fallback_WndCls.lock");
+  EXPECT_EQ(lockWritten, c.usable);
+  EXPECT_TRUE(std::filesystem::is_empty(Folder() / "elsewhere"));
+  if (c.usable) {
+    struct stat info {};
+    ASSERT_EQ(::lstat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(said, "");
+  } else {
+    EXPECT_THAT(said, ::testing::HasSubstr("without its check for a second instance"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RuntimeFallback,
+    ::testing::Values(FallbackCase{"missing", true, [](const auto&, const auto&) {}},
+                      FallbackCase{"ownButOpenToOthers", true,
+                                   [](const auto& folder, const auto&) {
+                                     std::filesystem::create_directory(folder);
+                                     ::chmod(folder.c_str(), 0777);
+                                   }},
+                      FallbackCase{"ownedByAnotherUser", false,
+                                   [](const auto& folder, const auto&) {
+                                     std::filesystem::create_directory(folder);
+                                     ASSERT_EQ(::chown(folder.c_str(), getuid() + 1, getgid()), 0)
+                                         << "needs the right to give a folder away";
+                                   }},
+                      FallbackCase{"linkToAnotherFolder", false,
+                                   [](const auto& folder, const auto& elsewhere) {
+                                     std::filesystem::create_directory_symlink(elsewhere, folder);
+                                   }},
+                      FallbackCase{"plainFile", false,
+                                   [](const auto& folder, const auto&) {
+                                     ::close(::open(folder.c_str(), O_CREAT | O_WRONLY, 0600));
+                                   }}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
