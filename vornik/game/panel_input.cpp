@@ -1,8 +1,11 @@
 // The stylus hooks: every event goes to the top panel while one is open; otherwise a tap ends
 // the title, steers, opens the menu or switches the sound. A panel button acts when lifted.
 
+#include <iterator>
+
 #include "game/game.h"
 #include "game/steering.h"
+#include "rules/difficulty.h"
 
 namespace {
 
@@ -95,8 +98,10 @@ void Game::ActOnPanelButton(PanelKind kind, DWORD id) {
           return;
       }
     case PanelKind::DifficultyChoice: {
-      const DWORD buttons[] = {kEasyButton, kNormalButton, kHardButton, kCrazyButton};
-      for (std::int32_t difficulty = 0; difficulty < 4; ++difficulty) {
+      // In the order of the difficulties, Easy first.
+      constexpr DWORD buttons[] = {kEasyButton, kNormalButton, kHardButton, kCrazyButton};
+      static_assert(std::size(buttons) == kDifficultyCount);
+      for (std::int32_t difficulty = 0; difficulty < kDifficultyCount; ++difficulty) {
         if (id == buttons[difficulty]) {
           CloseTopPanel();
           StartNewGame(difficulty);
