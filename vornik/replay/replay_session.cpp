@@ -10,8 +10,8 @@ std::uint64_t FrameTime(std::uint64_t frame) {
   return frame * 1000 / 30;
 }
 
-// An autoplay that completes no level in an hour of play is stuck (a level it cannot solve).
-constexpr std::uint64_t kAutoplayStallMs = 3'600'000;
+// An autoplay that completes no level in ten minutes of play is stuck (a level it cannot solve).
+constexpr std::uint64_t kAutoplayStallMs = 600'000;
 
 }  // namespace
 
@@ -82,7 +82,7 @@ void ReplaySession::Autoplay(std::uint64_t levels) {
       }
     }
     if (clock_.Now() - lastProgress > kAutoplayStallMs) {
-      std::fprintf(stderr, "autoplay: no level completed in an hour of play; stopped\n");
+      std::fprintf(stderr, "autoplay: no level completed in ten minutes of play; stopped\n");
       break;
     }
     RunFrame();

@@ -43,6 +43,7 @@ std::string RunnerUsage() {
          "  state                print the game's state as one line of JSON\n"
          "  shot FILE            save the last frame as a 240x320 PNG\n"
          "  autoplay LEVELS      let the bot play until LEVELS levels are completed\n"
+         "                       (it gives up after ten minutes of play without one)\n"
          "  quit                 end the game (also at the end of the input)\n"
          "\n"
          "Blank lines and lines starting with '#' are skipped.\n"
