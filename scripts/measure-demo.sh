@@ -2,12 +2,14 @@
 # Runs `vornik --demo` in a real X window (Xvfb, 2x scale) several times and prints, per run and
 # as medians: the CPU it used (user+sys over wall time, as a share of one core), its resident
 # memory at the end (VmRSS) and the time from start to the first presented frame.
-# Usage: scripts/measure-demo.sh [seconds] [runs]   (needs build/release)
+# Usage: scripts/measure-demo.sh [seconds] [runs]   (needs build/release; VORNIK_ARGS="" measures
+# the game without --demo, sitting at its menu, for comparison)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
 runs=${2:-3}
 game=${VORNIK_BINARY:-build/release/vornik/vornik}
+read -r -a args <<<"${VORNIK_ARGS---demo}"
 work=$(mktemp -d)
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
 
@@ -23,7 +25,7 @@ ticks=$(getconf CLK_TCK)
 for run in $(seq "$runs"); do
   mkdir -p "$work/$run/device" "$work/$run/runtime"
   DISPLAY=$display VORNIK_DEVICE_DIR="$work/$run/device" XDG_RUNTIME_DIR="$work/$run/runtime" \
-    VORNIK_REPORT_FIRST_FRAME=1 "$game" --demo 2>"$work/$run/stderr" &
+    VORNIK_REPORT_FIRST_FRAME=1 "$game" "${args[@]}" 2>"$work/$run/stderr" &
   pid=$!
   sleep "$seconds"
   kill -0 "$pid" 2>/dev/null || { echo "the game ended early:"; cat "$work/$run/stderr"; exit 1; }
