@@ -15,6 +15,8 @@ HRESULT DemoGame::OnFrame(CGapiSurface& backBuffer, DWORD frameFlags) {
 }
 
 void DemoGame::PlayOneMove() {
+  const std::lock_guard lock(demoMutex_);
+  if (!demonstrating_) return;
   const GameSnapshot snapshot = Snapshot();
   if (snapshot.gameRunning) difficulty_ = snapshot.difficulty;
   const BotMove move = bot_.Next(snapshot, difficulty_);
@@ -29,6 +31,8 @@ void DemoGame::PlayOneMove() {
 }
 
 bool DemoGame::EndDemo() {
+  if (!demonstrating_) return false;
+  const std::lock_guard lock(demoMutex_);
   if (!demonstrating_.exchange(false)) return false;
   // The title's own end opens the main menu.
   if (TitleShowing()) {

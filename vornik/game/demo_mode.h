@@ -3,6 +3,7 @@
 // the panels, until the player's first key or tap hands the game over at the main menu.
 
 #include <atomic>
+#include <mutex>
 
 #include "game/bot_player.h"
 #include "game/game.h"
@@ -24,6 +25,9 @@ class DemoGame final : public Game {
   // Ends the demo; true when this input was the one that ended it.
   bool EndDemo();
 
+  // Held while the bot acts and while the demo ends, so a bot's tap meant for one panel never
+  // lands on the menu the player's key has just opened. Taken before any lock of the game.
+  std::mutex demoMutex_;
   std::atomic<bool> demonstrating_{true};
   std::atomic<bool> swallowStylus_{false};  // the tap that ended the demo is not a press
   GDKEYLIST keys_{};

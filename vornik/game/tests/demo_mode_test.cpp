@@ -1,5 +1,8 @@
 #include "game/demo_mode.h"
 
+#include <chrono>
+#include <thread>
+
 #include "game/tests/game_fixture.h"
 #include "platform/os/keys.h"
 
@@ -66,6 +69,27 @@ TEST_F(DemoModeTest, ATapOnTheTitleEndsItThereAndPressesNothing) {
   RunUntil([] { return false; }, 60);
   EXPECT_EQ(TopKind(), PanelKind::MainMenu);
   EXPECT_FALSE(game_->Rules().GameRunning());
+}
+
+// As in the program: the bot plays on the frame thread while the player's key arrives on the
+// window thread.
+TEST_F(DemoModeTest, APlayersKeyOnTheWindowThreadStopsTheBotOnTheFrameThread) {
+  std::atomic<bool> stop{false};
+  std::thread frameThread([&] {
+    for (int i = 0; i < 30 * 600 && !stop; ++i) {
+      clock_.now += 33;
+      game_->OnFrame(backBuffer_, 0);
+    }
+  });
+  for (int i = 0; i < 2000 && game_->Rules().Score() == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  game_->OnKeyDown(VK_UP, keys_);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  stop = true;
+  frameThread.join();
+  EXPECT_GT(game_->Rules().Score(), 0);
+  EXPECT_FALSE(game_->Demonstrating());
+  EXPECT_EQ(TopKind(), PanelKind::MainMenu);
 }
 
 }  // namespace
