@@ -103,7 +103,7 @@ class Game : public GameShell, private RulesEffects {
   mutable PanelStack panels_;
   GameRules rules_;
   std::vector<std::uint8_t> customLevels_;
-  HINSTANCE instance_ = nullptr;
+  std::atomic<HINSTANCE> instance_{nullptr};  // set again by a display mode change
 
   CGapiSurface titlePicture_;
   CGapiSurface hudSurface_;

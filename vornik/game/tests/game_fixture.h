@@ -44,6 +44,7 @@ class GameTest : public ::testing::Test {
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     setenv("VORNIK_DEVICE_DIR", folder_.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);  // sounds play into nothing
     os_testing::SetClock(&clock_);
     os_testing::SeedRandom(1);
     // The settings table outlives every game; start each test from its defaults.

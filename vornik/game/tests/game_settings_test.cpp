@@ -25,6 +25,7 @@ class GameSettingsTest : public ::testing::Test {
     setenv("VORNIK_DEVICE_DIR", folder_.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);  // the game opens the audio output at start
     os_testing::SetMessageBoxHook(
         [this](HWND, const std::u16string& text, const std::u16string&, UINT) {
           shownText_ = text;
@@ -67,6 +68,20 @@ TEST_F(GameSettingsTest, FailedStartStillWritesAllNineValues) {
     EXPECT_NE(text.find(std::string("\"") + name + "\"="), std::string::npos) << name;
   }
   EXPECT_NE(text.find("\"ikSG\"=dword:00000320"), std::string::npos);  // no saved game
+}
+
+TEST_F(GameSettingsTest, MissingPicturesEndStartUpWithTheirTextInTheErrorBox) {
+  // A module that holds none of the game's resources.
+  HINSTANCE foreign = reinterpret_cast<HINSTANCE>(0x10);
+  std::vector<std::uint8_t> levels(1 + 576, 0);
+  levels[0] = 1;
+  {
+    Game game(ShellConfig{foreign, u"Game Test", 30, 0, 1, 0, 166});
+    ASSERT_TRUE(game.UseLevelSet(levels));
+    EXPECT_LT(game.Run(), 0);
+  }
+  EXPECT_EQ(shownText_.rfind(u"Could not load the game's pictures.", 0), 0u)
+      << std::string(shownText_.begin(), shownText_.end());
 }
 
 }  // namespace
