@@ -1,17 +1,53 @@
-// The game's entry point: configure the shell, build the game, run it, return its status.
+// The game's entry point: read the command line, configure the shell, build the game, run it,
+// return its status.
 
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/command_line.h"
+#include "game/demo_mode.h"
 #include "game/game.h"
-#include "platform/os/resources.h"
+#include "game/vornik_config.h"
+#include "rules/level_file.h"
 
-int main() {
-  ShellConfig config{};
-  config.instance = GetModuleHandleW(nullptr);
-  config.title = u"Vornik";
-  config.frameRate = 30;
-  config.displayFlags = 0;
-  config.displayMode = 1;
-  config.doubleClicks = 0;
-  config.iconId = 166;
-  Game game(config);
+namespace {
+
+template <typename GameType>
+int Play(const std::string& levelsPath, const std::vector<std::uint8_t>& levels) {
+  GameType game(VornikShellConfig());
+  std::string problem;
+  if (!levels.empty() && !game.UseLevelSet(levels, &problem)) {
+    std::fprintf(stderr, "vornik: %s: %s\n", levelsPath.c_str(), problem.c_str());
+    return 2;
+  }
   return game.Run();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const GameCommandLine commandLine =
+      ParseGameCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
+  if (!commandLine.error.empty()) {
+    std::fprintf(stderr, "vornik: %s\nTry 'vornik --help'.\n", commandLine.error.c_str());
+    return 2;
+  }
+  const GameOptions& options = commandLine.options;
+  if (options.help) {
+    std::fputs(GameUsage().c_str(), stdout);
+    return 0;
+  }
+  // Checked before the game is built: a refused file opens no window and writes nothing.
+  LevelFile levels;
+  if (!options.levelsPath.empty()) {
+    levels = ReadLevelFile(options.levelsPath);
+    if (!levels.Usable()) {
+      std::fprintf(stderr, "vornik: %s: %s\n", options.levelsPath.c_str(), levels.problem.c_str());
+      return 2;
+    }
+  }
+  return options.demo ? Play<DemoGame>(options.levelsPath, levels.bytes)
+                      : Play<Game>(options.levelsPath, levels.bytes);
 }

@@ -1,0 +1,71 @@
+#include "game/demo_mode.h"
+
+#include "game/bot_player.h"
+
+DemoGame::DemoGame(const ShellConfig& config) : Game(config) {
+  CGapiInput input;
+  input.GetKeyList(&keys_);
+}
+
+// The bot moves on the frame thread, between two frames, as a player's hand would between two
+// looks at the screen.
+HRESULT DemoGame::OnFrame(CGapiSurface& backBuffer, DWORD frameFlags) {
+  if (demonstrating_) PlayOneMove();
+  return Game::OnFrame(backBuffer, frameFlags);
+}
+
+void DemoGame::PlayOneMove() {
+  const std::lock_guard lock(demoMutex_);
+  if (!demonstrating_) return;
+  const GameSnapshot snapshot = Snapshot();
+  if (snapshot.gameRunning) difficulty_ = snapshot.difficulty;
+  const BotMove move = bot_.Next(snapshot, difficulty_);
+  if (move.kind == BotMove::Kind::Steer) {
+    const DWORD codes[4] = {keys_.vkUp, keys_.vkRight, keys_.vkDown, keys_.vkLeft};
+    Game::OnKeyDown(codes[move.direction], keys_);
+    Game::OnKeyUp(codes[move.direction], keys_);
+  } else if (move.kind == BotMove::Kind::Tap) {
+    Game::OnStylusDown(move.x, move.y);
+    Game::OnStylusUp(move.x, move.y);
+  }
+}
+
+bool DemoGame::EndDemo() {
+  if (!demonstrating_) return false;
+  const std::lock_guard lock(demoMutex_);
+  if (!demonstrating_.exchange(false)) return false;
+  // The title's own end opens the main menu.
+  if (TitleShowing()) {
+    EndTitleSoon();
+    return true;
+  }
+  LockPanels();
+  const Panel* top = TopmostPanel();
+  const bool menuOpen = top != nullptr && top->Kind() == PanelKind::MainMenu;
+  UnlockPanels();
+  if (!menuOpen) ShowMainMenu();
+  return true;
+}
+
+HRESULT DemoGame::OnKeyDown(DWORD key, GDKEYLIST& keyList) {
+  if (EndDemo()) return S_OK;
+  return Game::OnKeyDown(key, keyList);
+}
+
+HRESULT DemoGame::OnStylusDown(LONG x, LONG y) {
+  if (EndDemo()) {
+    swallowStylus_ = true;
+    return S_OK;
+  }
+  return Game::OnStylusDown(x, y);
+}
+
+HRESULT DemoGame::OnStylusMove(LONG x, LONG y) {
+  if (swallowStylus_) return S_OK;
+  return Game::OnStylusMove(x, y);
+}
+
+HRESULT DemoGame::OnStylusUp(LONG x, LONG y) {
+  if (swallowStylus_.exchange(false)) return S_OK;
+  return Game::OnStylusUp(x, y);
+}

@@ -1,0 +1,95 @@
+#include "game/demo_mode.h"
+
+#include <chrono>
+#include <thread>
+
+#include "game/tests/game_fixture.h"
+#include "platform/os/keys.h"
+
+namespace {
+
+class DemoModeTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    backBuffer_.CreateSurface(GDSURFACE_SYSTEMMEMORY, 240, 320);
+    CGapiInput().GetKeyList(&keys_);
+    game_ = std::make_unique<DemoGame>(GameTestConfig());
+    ASSERT_EQ(game_->OnCreateVideo(display_, GetModuleHandleW(nullptr)), S_OK);
+  }
+  // Frames of a virtual 30 a second until `done` holds; false when it never does.
+  template <typename Condition>
+  bool RunUntil(Condition done, int limit = 30 * 120) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      clock_.now += 33;
+      game_->OnFrame(backBuffer_, 0);
+    }
+    return done();
+  }
+  PanelKind TopKind() {
+    game_->LockPanels();
+    const Panel* top = game_->TopmostPanel();
+    const PanelKind kind = top ? top->Kind() : PanelKind{};
+    game_->UnlockPanels();
+    return kind;
+  }
+
+  CGapiSurface backBuffer_;
+  GDKEYLIST keys_{};
+  std::unique_ptr<DemoGame> game_;
+};
+
+TEST_F(DemoModeTest, PlaysANormalGameByItselfAndFinishesALevel) {
+  ASSERT_TRUE(RunUntil([&] { return game_->Rules().Level() == 2; }));
+  EXPECT_TRUE(game_->Demonstrating());
+  EXPECT_TRUE(game_->Rules().GameRunning());
+  EXPECT_EQ(game_->Rules().Difficulty(), 1);
+  EXPECT_GE(game_->Rules().Score(), 7 * 10 + 50);
+}
+
+TEST_F(DemoModeTest, ThePlayersFirstKeyEndsItAtTheMainMenu) {
+  ASSERT_TRUE(RunUntil([&] { return game_->Rules().Score() > 0 && !game_->PanelShowing(); }));
+  game_->OnKeyDown(VK_LEFT, keys_);
+  EXPECT_FALSE(game_->Demonstrating());
+  EXPECT_EQ(TopKind(), PanelKind::MainMenu);
+  // Nobody taps Resume now: the menu stays and the snake waits under it.
+  const std::int32_t score = game_->Rules().Score();
+  EXPECT_FALSE(RunUntil([&] { return !game_->PanelShowing(); }, 300));
+  EXPECT_EQ(game_->Rules().Score(), score);
+}
+
+TEST_F(DemoModeTest, ATapOnTheTitleEndsItThereAndPressesNothing) {
+  ASSERT_TRUE(game_->TitleShowing());
+  game_->OnStylusDown(120, 55);  // where New Game will be
+  game_->OnStylusUp(120, 55);
+  EXPECT_FALSE(game_->Demonstrating());
+  ASSERT_TRUE(RunUntil([&] { return game_->PanelShowing(); }, 3));
+  EXPECT_EQ(TopKind(), PanelKind::MainMenu);
+  RunUntil([] { return false; }, 60);
+  EXPECT_EQ(TopKind(), PanelKind::MainMenu);
+  EXPECT_FALSE(game_->Rules().GameRunning());
+}
+
+// As in the program: the bot plays on the frame thread while the player's key arrives on the
+// window thread.
+TEST_F(DemoModeTest, APlayersKeyOnTheWindowThreadStopsTheBotOnTheFrameThread) {
+  std::atomic<bool> stop{false};
+  std::thread frameThread([&] {
+    for (int i = 0; i < 30 * 600 && !stop; ++i) {
+      clock_.now += 33;
+      game_->OnFrame(backBuffer_, 0);
+    }
+  });
+  for (int i = 0; i < 2000 && game_->Rules().Score() == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  game_->OnKeyDown(VK_UP, keys_);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  stop = true;
+  frameThread.join();
+  EXPECT_GT(game_->Rules().Score(), 0);
+  EXPECT_FALSE(game_->Demonstrating());
+  EXPECT_EQ(TopKind(), PanelKind::MainMenu);
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+// vornik-replay: the game driven by a script instead of a player.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "game/game.h"
+#include "game/vornik_config.h"
+#include "platform/os/utf.h"
+#include "replay/replay_session.h"
+#include "replay/runner_options.h"
+#include "rules/level_file.h"
+
+namespace {
+
+// Leaves without the game's way out, so the settings are not written.
+[[noreturn]] void FailWithoutSaving(const std::string& message) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s\n", message.c_str());
+  std::fflush(stderr);
+  std::_Exit(2);
+}
+
+int RunScript(std::istream& script, const std::string& levelsPath,
+              const std::vector<std::uint8_t>& levels) {
+  VirtualClock clock;
+  os_testing::SetClock(&clock);
+  os_testing::SeedRandom(1);
+
+  const ShellConfig config = VornikShellConfig();
+  Game game(config);
+  std::string problem;
+  if (!levels.empty() && !game.UseLevelSet(levels, &problem))
+    FailWithoutSaving("vornik-replay: " + levelsPath + ": " + problem);
+  CGapiDisplay display;
+  if (FAILED(game.OnCreateVideo(display, config.instance))) {
+    const char16_t* text = game.ErrorText();
+    std::fprintf(stderr, "vornik-replay: the game could not start: %s\n",
+                 text ? ToUtf8(text).c_str() : "");
+    return 1;
+  }
+
+  ReplaySession session(game, clock, stdout);
+  std::string line, error;
+  for (std::size_t number = 1; !session.Finished() && std::getline(script, line); ++number) {
+    const ParsedLine parsed = ParseScriptLine(line);
+    if (!parsed.error.empty() || !session.Run(parsed.command, error))
+      FailWithoutSaving("error: line " + std::to_string(number) + ": " +
+                        (parsed.error.empty() ? error : parsed.error));
+  }
+  std::fflush(stdout);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const RunnerCommandLine commandLine =
+      ParseRunnerCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
+  if (!commandLine.error.empty()) {
+    std::fprintf(stderr, "vornik-replay: %s\nTry 'vornik-replay --help'.\n",
+                 commandLine.error.c_str());
+    return 2;
+  }
+  const RunnerOptions& options = commandLine.options;
+  if (options.help) {
+    std::fputs(RunnerUsage().c_str(), stdout);
+    return 0;
+  }
+
+  LevelFile levels;
+  if (!options.levelsPath.empty()) {
+    levels = ReadLevelFile(options.levelsPath);
+    if (!levels.Usable()) {
+      std::fprintf(stderr, "vornik-replay: %s: %s\n", options.levelsPath.c_str(),
+                   levels.problem.c_str());
+      return 2;
+    }
+  }
+  std::ifstream file;
+  if (!options.scriptPath.empty() && options.scriptPath != "-") {
+    file.open(options.scriptPath);
+    if (!file) {
+      std::fprintf(stderr, "vornik-replay: cannot open %s: %s\n", options.scriptPath.c_str(),
+                   std::strerror(errno));
+      return 2;
+    }
+  }
+
+  // Headless: no window, no sound card.
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  return RunScript(file.is_open() ? static_cast<std::istream&>(file) : std::cin, options.levelsPath,
+                   levels.bytes);
+}

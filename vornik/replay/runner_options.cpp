@@ -1,0 +1,56 @@
+#include "replay/runner_options.h"
+
+RunnerCommandLine ParseRunnerCommandLine(const std::vector<std::string_view>& args) {
+  RunnerCommandLine result;
+  bool onlyFiles = false;  // after "--" every argument is a file name
+  for (std::size_t i = 0; i < args.size() && result.error.empty(); ++i) {
+    const std::string_view arg = args[i];
+    if (!onlyFiles && arg == "--") {
+      onlyFiles = true;
+    } else if (!onlyFiles && (arg == "--help" || arg == "-h")) {
+      result.options.help = true;
+    } else if (!onlyFiles && (arg == "--levels" || arg.starts_with("--levels="))) {
+      const std::string_view path =
+          arg != "--levels" ? arg.substr(9) : (i + 1 < args.size() ? args[++i] : "");
+      if (path.empty())
+        result.error = "--levels needs a file name";
+      else if (!result.options.levelsPath.empty())
+        result.error = "--levels given more than once";
+      else
+        result.options.levelsPath = path;
+    } else if (!onlyFiles && arg.size() > 1 && arg.starts_with("-")) {
+      result.error = "unknown option '" + std::string(arg) + "'";
+    } else if (!result.options.scriptPath.empty()) {
+      result.error = "only one script can be run, got '" + result.options.scriptPath + "' and '" +
+                     std::string(arg) + "'";
+    } else {
+      result.options.scriptPath = arg;
+    }
+  }
+  return result;
+}
+
+std::string RunnerUsage() {
+  return "Usage: vornik-replay [--levels FILE] [SCRIPT]\n"
+         "Runs the game headless on a virtual clock, reading commands from SCRIPT\n"
+         "(standard input when none is named or it is '-'), one a line:\n"
+         "\n"
+         "  seed N               reseed the random source (the default seed is 1)\n"
+         "  frames N             run the next N frames (30 a virtual second)\n"
+         "  advance MS           run the frames of the next MS milliseconds\n"
+         "  key|keydown|keyup K  K: up, down, left, right, menu, a, c, start\n"
+         "  tap|down|move|up X Y stylus events in display pixels\n"
+         "  state                print the game's state as one line of JSON\n"
+         "  shot FILE            save the last frame as a 240x320 PNG\n"
+         "  autoplay LEVELS      let the bot play until LEVELS levels are completed\n"
+         "                       (it gives up after ten minutes of play without one)\n"
+         "  quit                 end the game (also at the end of the input)\n"
+         "\n"
+         "Blank lines and lines starting with '#' are skipped.\n"
+         "\n"
+         "  --levels FILE        play the level set in FILE instead of the built-in one\n"
+         "  --help               show this text\n"
+         "\n"
+         "Exit status: 0 at the end, 2 for a bad option, file or command (then the\n"
+         "settings in $VORNIK_DEVICE_DIR are left as they were).\n";
+}
