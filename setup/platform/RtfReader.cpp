@@ -147,7 +147,10 @@ class RtfParser {
       case '\'': {
         const int high = pos_ < in_.size() ? HexValue(in_[pos_]) : -1;
         const int low = pos_ + 1 < in_.size() ? HexValue(in_[pos_ + 1]) : -1;
-        if (high < 0 || low < 0) return;
+        if (high < 0 || low < 0) {
+          if (high >= 0) ++pos_;  // a cut-off escape shows nothing
+          return;
+        }
         pos_ += 2;
         Character(Windows1252Table()[static_cast<std::size_t>(high * 16 + low)]);
         break;
@@ -170,8 +173,11 @@ class RtfParser {
     if (word == "u") {
       // A \u character counts as text in its own right, never as one of the replacements.
       skipCount_ = 0;
-      if (hasParameter)
-        Character(QChar(static_cast<char16_t>(parameter < 0 ? parameter + 65536 : parameter)));
+      if (hasParameter) {
+        // Values above 32767 are written as negative numbers; anything outside 16 bits is junk.
+        const int unit = parameter < 0 ? parameter + 65536 : parameter;
+        Character(unit >= 0 && unit <= 0xFFFF ? QChar(static_cast<char16_t>(unit)) : QChar(0xFFFD));
+      }
       skipCount_ = state_.unicodeSkip;
       return;
     }

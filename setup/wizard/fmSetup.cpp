@@ -111,6 +111,7 @@ void TfmSetup::StartUp() {
   if (style == 0) {
     setFixedSize(kClientWidth, kClientHeight - TfrmContainter::kTopPanelHeight);
     Container->setGeometry(rect());
+    Container->LayoutParts();
   }
 
   Container->SetSetupData(SetupData.get());

@@ -79,6 +79,10 @@ TfrmContainter::TfrmContainter(QWidget* parent)
   setTabOrder(btBack, btNext);
   setTabOrder(btNext, btFinish);
   setTabOrder(btFinish, btCancel);
+  // Where UpdateButtons puts them on a middle page, so that hidden buttons sit in the bar too.
+  btBack->move(kCancelLeft - 2 * (kGap + kButtonWidth), kButtonTop);
+  btNext->move(kCancelLeft - kGap - kButtonWidth, kButtonTop);
+  btFinish->move(kCancelLeft - kGap - kButtonWidth, kButtonTop);
   connect(btBack, &QPushButton::clicked, this, &TfrmContainter::btBackClick);
   connect(btNext, &QPushButton::clicked, this, &TfrmContainter::btNextClick);
   connect(btFinish, &QPushButton::clicked, this, &TfrmContainter::btFinishClick);

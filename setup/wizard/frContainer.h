@@ -55,6 +55,8 @@ class TfrmContainter : public QWidget {
   void btFinishClick();
   void btCancelClick();
   void FrameResize();
+  // Places every part for the current size (also before the frame is first shown).
+  void LayoutParts();
 
   std::uint8_t Style() const { return style_; }
   std::int32_t Language() const { return language_; }
@@ -88,7 +90,6 @@ class TfrmContainter : public QWidget {
   void CreatePages();
   void AddPage(TfrmWizardBase* page);
   void RemovePage(std::size_t index);
-  void LayoutParts();
   void UpdateTopString();
   // The licence page when it is the one shown.
   const TfrmLicense* ShownLicensePage() const;
