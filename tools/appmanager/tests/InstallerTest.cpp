@@ -134,6 +134,25 @@ TEST_F(InstallerTest, AFailureLeavesTheFormerStateWhole) {
   }
 }
 
+// The delivery's own description file and the cabinet gcab made (compressed) from the built game.
+TEST_F(InstallerTest, TheBuiltDeliveryInstallsTheBuiltGame) {
+  const InstallLocations where = Where();
+  const QString name = InstallFromDescription(QStringLiteral(DELIVERY_DIR "/Vornik.ini"), where);
+  EXPECT_FALSE(name.isEmpty());
+  EXPECT_EQ(home_.FilesUnderHome(), kInstalledFiles);
+  EXPECT_EQ(ReadFile(where.programFile), ReadFile(QStringLiteral(GAME_PROGRAM)));
+  EXPECT_TRUE(QFileInfo(where.programFile).isExecutable());
+  for (const int size : kIconSizes) {
+    EXPECT_EQ(ReadFile(where.IconFile(size)),
+              ReadFile(QStringLiteral(GAME_ICON_DIR "/vornik-%1.png").arg(size)));
+  }
+  const QByteArray entry = ReadFile(where.DesktopEntryFile());
+  EXPECT_TRUE(entry.startsWith("[Desktop Entry]\n")) << entry.toStdString();
+  EXPECT_TRUE(entry.contains("\nExec=\"" + QFile::encodeName(where.programFile) + "\"\n"))
+      << entry.toStdString();
+  EXPECT_TRUE(entry.contains("\nIcon=vornik\n")) << entry.toStdString();
+}
+
 TEST_F(InstallerTest, LocationsFollowTheEnvironment) {
   ScopedEnvironmentVariable home("HOME", "/home/ann");
   const struct {
