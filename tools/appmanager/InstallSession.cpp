@@ -51,7 +51,7 @@ int RunInstallSession(const QString& descriptionPath, bool messageBoxes) {
   QObject::connect(worker.get(), &QThread::finished, &window, [&] {
     if (failure) {
       status = 1;
-      window.ShowFinished(QStringLiteral("Installation failed"));
+      window.ShowFinished(QStringLiteral("Installation failed"), *failure);
       PrintError(*failure);
       if (messageBoxes) {
         QMessageBox::critical(&window, QStringLiteral("Application Manager"), *failure);
@@ -59,7 +59,8 @@ int RunInstallSession(const QString& descriptionPath, bool messageBoxes) {
       QApplication::exit(status);
       return;
     }
-    window.ShowFinished(QStringLiteral("%1 is installed.").arg(installedName));
+    window.ShowFinished(QStringLiteral("Installation complete"),
+                        QStringLiteral("%1 is installed.").arg(installedName));
     QTimer::singleShot(kFinishedLingerMs, &window, [] { QApplication::exit(0); });
   });
   worker->start();

@@ -29,7 +29,8 @@ ESetupError PackageError(const QString& path, const QString& reason) {
 
 QString ArchiveErrorText(archive* reader) {
   const char* text = archive_error_string(reader);
-  return text ? QString::fromLocal8Bit(text) : QStringLiteral("it is damaged");
+  if (!text) return QStringLiteral("it is damaged or incomplete.");
+  return QStringLiteral("it is damaged or incomplete (%1).").arg(QString::fromLocal8Bit(text));
 }
 
 }  // namespace

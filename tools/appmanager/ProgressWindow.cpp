@@ -1,8 +1,10 @@
 #include "ProgressWindow.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 #include <QVBoxLayout>
 
 ProgressWindow::ProgressWindow(const QString& descriptionName, QWidget* parent)
@@ -27,7 +29,12 @@ ProgressWindow::ProgressWindow(const QString& descriptionName, QWidget* parent)
   layout->addWidget(heading_);
   layout->addWidget(step_);
   layout->addWidget(bar_);
-  setFixedSize(380, sizeHint().height());
+  step_->setWordWrap(true);
+  FitHeight();
+  // Centred, also where no window manager places it.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(screen->availableGeometry().center() - rect().center());
+  }
 }
 
 void ProgressWindow::ShowStep(int done, int total, const QString& step) {
@@ -36,9 +43,21 @@ void ProgressWindow::ShowStep(int done, int total, const QString& step) {
   step_->setText(step);
 }
 
-void ProgressWindow::ShowFinished(const QString& text) {
+void ProgressWindow::ShowFinished(const QString& heading, const QString& text) {
   busy_ = false;
+  heading_->setText(heading);
   step_->setText(text);
+  FitHeight();
+}
+
+void ProgressWindow::FitHeight() {
+  constexpr int kWidth = 380;
+  const int height = heightForWidth(kWidth);
+  setFixedSize(kWidth, height > 0 ? height : sizeHint().height());
+}
+
+QString ProgressWindow::HeadingText() const {
+  return heading_->text();
 }
 
 QString ProgressWindow::StepText() const {

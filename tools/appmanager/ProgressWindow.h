@@ -13,7 +13,9 @@ class ProgressWindow : public QWidget {
 
   void ShowStep(int done, int total, const QString& step);
   // The installation ended; the window may be closed.
-  void ShowFinished(const QString& text);
+  void ShowFinished(const QString& heading, const QString& text);
+
+  QString HeadingText() const;
 
   QString StepText() const;
   int ProgressValue() const;
@@ -23,6 +25,9 @@ class ProgressWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // A long failure message wraps and the window grows to show it whole.
+  void FitHeight();
+
   QLabel* heading_;
   QLabel* step_;
   QProgressBar* bar_;

@@ -40,7 +40,10 @@ TEST(ProgressWindowTest, CannotBeClosedWhileBusy) {
   window.show();
   EXPECT_FALSE(window.close());
   EXPECT_TRUE(window.isVisible());
-  window.ShowFinished(QStringLiteral("Vornik is installed."));
+  window.ShowFinished(QStringLiteral("Installation complete"),
+                      QStringLiteral("Vornik is installed."));
+  EXPECT_EQ(window.HeadingText(), QStringLiteral("Installation complete"));
+  EXPECT_EQ(window.StepText(), QStringLiteral("Vornik is installed."));
   EXPECT_TRUE(window.close());
   EXPECT_FALSE(window.isVisible());
 }
