@@ -23,14 +23,25 @@ class CommandLineTest : public testing::Test {
  protected:
   QString Registry() const { return home_.Home() + QStringLiteral("/registry"); }
 
-  ProcessResult Start(const QStringList& arguments, bool messageBoxes = false) const {
+  // Without a display the program must decide on its own that no box can be answered.
+  enum class Screen { OffscreenWithoutBoxes, None };
+
+  ProcessResult Start(const QStringList& arguments,
+                      Screen screen = Screen::OffscreenWithoutBoxes) const {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home_.Home());
     environment.remove(QStringLiteral("XDG_DATA_HOME"));
     environment.insert(QStringLiteral("SETUP_REGISTRY"), Registry());
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    if (!messageBoxes) environment.insert(QStringLiteral("APPMANAGER_NO_MESSAGE_BOX"), "1");
+    environment.remove(QStringLiteral("APPMANAGER_NO_MESSAGE_BOX"));
+    if (screen == Screen::OffscreenWithoutBoxes) {
+      environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+      environment.insert(QStringLiteral("APPMANAGER_NO_MESSAGE_BOX"), QStringLiteral("1"));
+    } else {
+      for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        environment.remove(QString::fromLatin1(name));
+      }
+    }
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(APPMANAGER_PROGRAM), arguments);
     ProcessResult run;
@@ -131,12 +142,21 @@ TEST_F(CommandLineTest, InstallsFromADescriptionFile) {
 }
 
 TEST_F(CommandLineTest, AFailedInstallationExitsWithOneAndSaysWhy) {
-  const ProcessResult run = Start({home_.DescriptionFile()});  // the package is missing
-  EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(run.err.contains(
-      QStringLiteral("The package \"%1\" does not exist.").arg(home_.PackageFile())))
-      << run.err.toStdString();
-  EXPECT_TRUE(home_.FilesUnderHome().isEmpty());
+  for (const Screen screen : {Screen::OffscreenWithoutBoxes, Screen::None}) {
+    const ProcessResult run = Start({home_.DescriptionFile()}, screen);  // the package is missing
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains(
+        QStringLiteral("The package \"%1\" does not exist.").arg(home_.PackageFile())))
+        << run.err.toStdString();
+    EXPECT_TRUE(home_.FilesUnderHome().isEmpty());
+  }
+}
+
+TEST_F(CommandLineTest, InstallsWithoutAnyDisplay) {
+  WriteFile(home_.PackageFile(), BuildCabinet(GoodPackageMembers()));
+  const ProcessResult run = Start({home_.DescriptionFile()}, Screen::None);
+  EXPECT_EQ(run.status, 0) << run.err.toStdString();
+  EXPECT_TRUE(QFileInfo(home_.Home() + QStringLiteral("/.local/bin/vornik")).isExecutable());
 }
 
 }  // namespace
