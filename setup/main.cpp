@@ -1,6 +1,5 @@
 // The setup wizard: run from the folder the application was delivered in.
 #include <QApplication>
-#include <QScreen>
 #include <QTimer>
 
 #include "HandOff.h"
@@ -16,9 +15,7 @@ int main(int argc, char** argv) {
                        RegistryStore::DefaultPath(), &messageBoxes};
   TfmSetup fmSetup(site);
   if (fmSetup.StartupFailed()) return 1;
-  if (const QScreen* screen = fmSetup.screen()) {
-    fmSetup.move(screen->availableGeometry().center() - fmSetup.rect().center());
-  }
+  fmSetup.PlaceAtScreenCentre();
   fmSetup.show();
   if (fmSetup.FinishPending()) {
     QTimer::singleShot(0, &fmSetup, [&fmSetup] { fmSetup.RunPendingFinish(); });

@@ -1,7 +1,9 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <cstdlib>
 
 #include "WizardFixture.h"
 #include "wizard/frContainer.h"
@@ -140,8 +142,13 @@ class StartupTest : public QObject {
     ScriptedMessageBoxes boxes;
     const auto form = folder.Start(boxes);
     QVERIFY(!form->StartupFailed());
+    form->PlaceAtScreenCentre();
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    const QRect screen = form->screen()->availableGeometry();
+    // Within the width of a window frame, which is not known before the window is shown.
+    QVERIFY(std::abs(form->geometry().center().x() - screen.center().x()) <= 4);
+    QVERIFY(std::abs(form->geometry().center().y() - screen.center().y()) <= 4);
     QCOMPARE(form->windowTitle(), QStringLiteral("Setup Wizard - Snake"));
     const Qt::WindowFlags flags = form->windowFlags();
     QVERIFY(flags & Qt::WindowCloseButtonHint);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QScreen>
 
 #include "HandOff.h"
 #include "IniDocument.h"
@@ -126,6 +127,12 @@ void TfmSetup::StartUp() {
   setWindowTitle(QStringLiteral("Setup Wizard - ") + SetupData->AppName());
 
   if (!FindAppManager()) throw ESetupError(Text(u"0.NoActiveSync"));
+}
+
+void TfmSetup::PlaceAtScreenCentre() {
+  if (const QScreen* display = screen()) {
+    move(display->availableGeometry().center() - rect().center());
+  }
 }
 
 QString TfmSetup::Text(QStringView key) const {

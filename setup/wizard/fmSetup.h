@@ -36,6 +36,9 @@ class TfmSetup : public QWidget {
   void RunPendingFinish();
   bool HandingOff() const { return handingOff_; }
 
+  // Puts the window in the middle of its screen's available area.
+  void PlaceAtScreenCentre();
+
   bool FindAppManager();
   void ConfirmQuit();
   void RunAppManager();
