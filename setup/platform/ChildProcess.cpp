@@ -81,9 +81,10 @@ int ExitCodeOf(int status) {
 }
 
 // Drains the child's output for up to `limit`; true when the child ended (and was reaped)
-// meanwhile.
+// meanwhile. `eachSlice` still runs (its answer no longer matters), so a window stays painted.
 bool WaitWhileDraining(pid_t pid, FileDescriptor& out, FileDescriptor& err,
-                       std::chrono::milliseconds limit, int sliceMs, int& status) {
+                       std::chrono::milliseconds limit, int sliceMs, const KeepWaiting& eachSlice,
+                       int& status) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   for (;;) {
     std::array<pollfd, 2> watched{{{out.Get(), POLLIN, 0}, {err.Get(), POLLIN, 0}}};
@@ -99,13 +100,15 @@ bool WaitWhileDraining(pid_t pid, FileDescriptor& out, FileDescriptor& err,
       return true;
     }
     if (std::chrono::steady_clock::now() >= deadline) return false;
+    if (eachSlice) eachSlice();
   }
 }
 
-int EndChild(pid_t pid, FileDescriptor& out, FileDescriptor& err, int sliceMs) {
+int EndChild(pid_t pid, FileDescriptor& out, FileDescriptor& err, int sliceMs,
+             const KeepWaiting& eachSlice) {
   int status = 0;
   ::kill(pid, SIGTERM);
-  if (!WaitWhileDraining(pid, out, err, kChildGracePeriod, sliceMs, status)) {
+  if (!WaitWhileDraining(pid, out, err, kChildGracePeriod, sliceMs, eachSlice, status)) {
     ::kill(pid, SIGKILL);
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
@@ -159,6 +162,7 @@ int RunChildAndWait(const std::string& program, const std::vector<std::string>& 
     const pid_t waited = ::waitpid(pid, &status, WNOHANG);
     if (waited == pid) return ExitCodeOf(status);
     if (waited < 0 && errno != EINTR) return -1;
-    if (keepWaiting && !keepWaiting()) return EndChild(pid, out.read, err.read, sliceMs);
+    if (keepWaiting && !keepWaiting())
+      return EndChild(pid, out.read, err.read, sliceMs, keepWaiting);
   }
 }

@@ -14,7 +14,8 @@
 // text) when the program cannot be started.
 //
 // keepWaiting, when given, runs after every slice; when it returns false the child is asked to end
-// (SIGTERM), killed (SIGKILL) if it has not ended within kChildGracePeriod, and reaped.
+// (SIGTERM), killed (SIGKILL) if it has not ended within kChildGracePeriod, and reaped; the
+// callback goes on running (its answer ignored) during that grace period.
 using KeepWaiting = std::function<bool()>;
 inline constexpr std::chrono::seconds kChildGracePeriod{5};
 int RunChildAndWait(const std::string& program, const std::vector<std::string>& arguments,

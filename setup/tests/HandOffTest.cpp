@@ -175,6 +175,7 @@ TEST_F(RunProcessTest, ChildKilledBySignalEnds) {
 struct EarlyEndCase {
   const char* script;
   int exitCode;
+  int minimumSlices;  // the callback keeps running while the child is given time to end
 };
 
 class EarlyEndTest : public RunProcessTest, public testing::WithParamInterface<EarlyEndCase> {};
@@ -188,7 +189,7 @@ TEST_P(EarlyEndTest, EndsAndReapsTheChild) {
         return ++slices < 10;
       });
   EXPECT_EQ(code, GetParam().exitCode);
-  EXPECT_EQ(slices, 10);
+  EXPECT_GE(slices, GetParam().minimumSlices);
   bool ok = false;
   const pid_t pid = ReadAll(pidFile).trimmed().toInt(&ok);
   ASSERT_TRUE(ok);
@@ -200,8 +201,8 @@ TEST_P(EarlyEndTest, EndsAndReapsTheChild) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EarlyEndTest,
-    testing::Values(EarlyEndCase{"echo $$ > \"$0\"; exec sleep 60", 128 + SIGTERM},
+    testing::Values(EarlyEndCase{"echo $$ > \"$0\"; exec sleep 60", 128 + SIGTERM, 10},
                     EarlyEndCase{"trap '' TERM; echo $$ > \"$0\"; while :; do sleep 0.1; done",
-                                 128 + SIGKILL}));
+                                 128 + SIGKILL, 60}));
 
 }  // namespace
