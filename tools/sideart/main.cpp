@@ -1,8 +1,10 @@
 // Writes the setup wizard's side picture as a JPEG at a fixed quality:
 //   vornik_gen_sideart OUTPUT.jpg
+// clang-format off
+#include <cstdio>  // jpeglib.h needs FILE and size_t first
 #include <jpeglib.h>
+// clang-format on
 
-#include <cstdio>
 #include <vector>
 
 #include "side_art.h"
