@@ -93,5 +93,5 @@ xdotool windowfocus --sync "$box"
 xdotool key Return
 for _ in $(seq 100); do kill -0 "$setup_pid" 2>/dev/null || break; sleep 0.1; done
 status=0; wait "$setup_pid" || status=$?
-[ "$status" -eq 1 ] || fail "a failed start-up ended with $status, not 1"
+[ "$status" -eq 1 ] || { cat "$work/setup-fail.log"; fail "a failed start-up ended with $status, not 1"; }
 echo "PASS"
