@@ -14,12 +14,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed"
-    exit 77
-  fi
-done
+if ! command -v Xvfb >/dev/null; then
+  echo "SKIP: Xvfb is not installed"
+  exit 77
+fi
+if ! command -v xdotool >/dev/null; then
+  echo "FAIL: xdotool is not installed (scripts/install-deps.sh installs it)"
+  exit 1
+fi
 
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
