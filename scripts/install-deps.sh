@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libpng-dev qt6-base-dev libjpeg-dev libarchive-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth xdotool
+  xvfb xauth xdotool libx11-dev
   gcab
 )
 
