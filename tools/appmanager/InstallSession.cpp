@@ -3,10 +3,8 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QThread>
 #include <QTimer>
 #include <cstdio>
-#include <memory>
 #include <optional>
 
 #include "Installer.h"
@@ -24,31 +22,29 @@ void PrintError(const QString& message) {
 
 }  // namespace
 
+// The installation runs on the window's own thread: it takes a moment, and between its steps the
+// window is repainted. A second thread would buy nothing but the care it needs.
 int RunInstallSession(const QString& descriptionPath, bool messageBoxes) {
   ProgressWindow window(QFileInfo(descriptionPath).fileName());
   window.show();
 
-  // Filled on the worker thread, read on this one once the worker has finished.
-  std::optional<QString> failure;
-  QString installedName;
-  std::unique_ptr<QThread> worker(QThread::create([&] {
+  int status = 0;
+  QTimer::singleShot(0, &window, [&] {
+    std::optional<QString> failure;
+    QString installedName;
     try {
       installedName = InstallFromDescription(
           descriptionPath, InstallLocations::ForCurrentUser(),
           [&window](int done, int total, const QString& step) {
-            QMetaObject::invokeMethod(
-                &window, [&window, done, total, step] { window.ShowStep(done, total, step); },
-                Qt::QueuedConnection);
+            window.ShowStep(done, total, step);
+            QApplication::processEvents();
           });
     } catch (const ESetupError& error) {
       failure = error.Message();
     } catch (const std::exception& error) {
       failure = QString::fromLocal8Bit(error.what());
     }
-  }));
 
-  int status = 0;
-  QObject::connect(worker.get(), &QThread::finished, &window, [&] {
     if (failure) {
       status = 1;
       window.ShowFinished(QStringLiteral("Installation failed"), *failure);
@@ -63,8 +59,6 @@ int RunInstallSession(const QString& descriptionPath, bool messageBoxes) {
                         QStringLiteral("%1 is installed.").arg(installedName));
     QTimer::singleShot(kFinishedLingerMs, &window, [] { QApplication::exit(0); });
   });
-  worker->start();
   QApplication::exec();
-  worker->wait();
   return status;
 }
