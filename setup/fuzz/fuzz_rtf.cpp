@@ -8,7 +8,8 @@
 #include "platform/RtfReader.h"
 
 // Licence texts as the licence page loads them: RTF (the fuzzer finds the header in the seeds)
-// or plain text.
+// or plain text. Seeds: corpus/rtf. Run with LSAN_OPTIONS=suppressions=scripts/lsan.supp, since
+// fontconfig keeps its configuration until exit.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   static QGuiApplication application(*argc, *argv);
