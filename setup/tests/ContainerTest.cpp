@@ -206,6 +206,31 @@ class ContainerTest : public QObject {
     QVERIFY(wizard.btNext->isEnabled());
   }
 
+  void ALicenceMissingAfterAPickIsShownAndStopsTheRelabelling() {
+    ProgramFolder folder;
+    ScriptedMessageBoxes boxes;
+    const auto form = folder.Start(boxes);
+    QVERIFY(!form->StartupFailed());
+    QFile::remove(folder.FilePath(QStringLiteral("EULA_Neutral.txt")));
+    TfrmContainter& wizard = *form->Container;
+    auto* welcome = static_cast<TfrmWelcome*>(wizard.Pages().front());
+    welcome->cbLanguage->setCurrentIndex(welcome->cbLanguage->findText(QStringLiteral("German")));
+    emit welcome->cbLanguage->activated(welcome->cbLanguage->currentIndex());
+    QCOMPARE(boxes.errors.size(), 1);
+    QVERIFY2(boxes.errors.front().startsWith(
+                 QStringLiteral("Cannot open file \"%1\".")
+                     .arg(folder.FilePath(QStringLiteral("EULA_German.txt")))),
+             qPrintable(boxes.errors.front()));
+    QCOMPARE(wizard.btNext->text(), QStringLiteral("Weiter >"));
+    QCOMPARE(welcome->lWelcome1->text(), QStringLiteral("Hallo"));
+    const auto* license = LicensePage(wizard);
+    QCOMPARE(license->rbAccept->text(), QStringLiteral("Ja"));
+    QVERIFY(license->RichEdit1->toPlainText().isEmpty());
+    const auto* finish = wizard.Pages().at(2);
+    QCOMPARE(finish->findChild<QLabel*>(QStringLiteral("lFinish1"))->text(),
+             QStringLiteral("Done"));
+  }
+
   void WelcomeLabelsFollowTheirText() {
     ProgramFolder folder;
     SetupDataText data;
