@@ -5,10 +5,10 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libpng-dev qt6-base-dev libjpeg-dev
+  libsdl2-dev libpng-dev qt6-base-dev libjpeg-dev libarchive-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth
+  xvfb xauth xdotool libx11-dev
   gcab
 )
 

@@ -37,22 +37,20 @@ QString GetTempDir() {
 }
 
 int RunProcessAndWait(const QString& program, const QStringList& arguments,
-                      const BusyCursorHandler& busyCursor) {
+                      const BusyCursorHandler& busyCursor, const KeepWaiting& keepWaiting) {
   const BusyCursorScope busy(busyCursor);
   std::vector<std::string> nativeArguments;
   nativeArguments.reserve(static_cast<std::size_t>(arguments.size()));
   for (const auto& argument : arguments) {
     nativeArguments.push_back(QFile::encodeName(argument).toStdString());
   }
-  return RunChildAndWait(QFile::encodeName(program).toStdString(), nativeArguments, kWaitSlice);
-}
-
-QString AppManagerCommandLine(const QString& appManagerPath, const QString& descriptionFilePath) {
-  const QString quote(u'"');
-  return quote + appManagerPath + quote + u' ' + quote + descriptionFilePath + quote;
+  return RunChildAndWait(QFile::encodeName(program).toStdString(), nativeArguments, kWaitSlice,
+                         keepWaiting);
 }
 
 int RunAppManagerAndWait(const QString& appManagerPath, const QString& programFolder,
-                         const QString& iniFileName, const BusyCursorHandler& busyCursor) {
-  return RunProcessAndWait(appManagerPath, {JoinPath(programFolder, iniFileName)}, busyCursor);
+                         const QString& iniFileName, const BusyCursorHandler& busyCursor,
+                         const KeepWaiting& keepWaiting) {
+  return RunProcessAndWait(appManagerPath, {JoinPath(programFolder, iniFileName)}, busyCursor,
+                           keepWaiting);
 }

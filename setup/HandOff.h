@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "platform/ChildProcess.h"
+
 // The folder and the name with exactly one separator between them; a folder that already ends in
 // '/' or '\' gets none added, and an empty folder gives the bare name.
 QString JoinPath(const QString& folder, const QString& name);
@@ -16,12 +18,13 @@ using BusyCursorHandler = std::function<void(bool busy)>;
 
 // Starts the program with its arguments and waits until it ends; returns its exit code. The busy
 // cursor is on for the whole call and comes back also when the call fails.
+// keepWaiting runs between wait slices (see RunChildAndWait): the wizard keeps its window painted
+// there and returns false to end the child early.
 int RunProcessAndWait(const QString& program, const QStringList& arguments,
-                      const BusyCursorHandler& busyCursor = {});
-
-// The application manager's command line as the user may see it: both paths quoted, one blank.
-QString AppManagerCommandLine(const QString& appManagerPath, const QString& descriptionFilePath);
+                      const BusyCursorHandler& busyCursor = {},
+                      const KeepWaiting& keepWaiting = {});
 
 // Hands the description file beside the setup to the application manager and waits for it.
 int RunAppManagerAndWait(const QString& appManagerPath, const QString& programFolder,
-                         const QString& iniFileName, const BusyCursorHandler& busyCursor = {});
+                         const QString& iniFileName, const BusyCursorHandler& busyCursor = {},
+                         const KeepWaiting& keepWaiting = {});

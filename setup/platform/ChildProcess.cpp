@@ -9,6 +9,7 @@
 #include <QString>
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include "SetupError.h"
@@ -79,10 +80,46 @@ int ExitCodeOf(int status) {
   return -1;
 }
 
+// Drains the child's output for up to `limit`; true when the child ended (and was reaped)
+// meanwhile. `eachSlice` still runs (its answer no longer matters), so a window stays painted.
+bool WaitWhileDraining(pid_t pid, FileDescriptor& out, FileDescriptor& err,
+                       std::chrono::milliseconds limit, int sliceMs, const KeepWaiting& eachSlice,
+                       int& status) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    std::array<pollfd, 2> watched{{{out.Get(), POLLIN, 0}, {err.Get(), POLLIN, 0}}};
+    const int ready = ::poll(watched.data(), watched.size(), sliceMs);
+    if (ready > 0) {
+      if (watched[0].revents != 0) Drain(out);
+      if (watched[1].revents != 0) Drain(err);
+    }
+    const pid_t waited = ::waitpid(pid, &status, WNOHANG);
+    if (waited == pid) return true;
+    if (waited < 0 && errno != EINTR) {
+      status = -1;
+      return true;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    if (eachSlice) eachSlice();
+  }
+}
+
+int EndChild(pid_t pid, FileDescriptor& out, FileDescriptor& err, int sliceMs,
+             const KeepWaiting& eachSlice) {
+  int status = 0;
+  ::kill(pid, SIGTERM);
+  if (!WaitWhileDraining(pid, out, err, kChildGracePeriod, sliceMs, eachSlice, status)) {
+    ::kill(pid, SIGKILL);
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  return status == -1 ? -1 : ExitCodeOf(status);
+}
+
 }  // namespace
 
 int RunChildAndWait(const std::string& program, const std::vector<std::string>& arguments,
-                    std::chrono::milliseconds waitSlice) {
+                    std::chrono::milliseconds waitSlice, const KeepWaiting& keepWaiting) {
   Pipe in;
   Pipe out;
   Pipe err;
@@ -125,5 +162,7 @@ int RunChildAndWait(const std::string& program, const std::vector<std::string>& 
     const pid_t waited = ::waitpid(pid, &status, WNOHANG);
     if (waited == pid) return ExitCodeOf(status);
     if (waited < 0 && errno != EINTR) return -1;
+    if (keepWaiting && !keepWaiting())
+      return EndChild(pid, out.read, err.read, sliceMs, keepWaiting);
   }
 }

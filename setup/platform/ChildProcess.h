@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,5 +12,11 @@
 // when a signal ended it, -1 when the wait itself failed).
 // Raises ESetupError for a pipe that cannot be created and with the system's error (code and
 // text) when the program cannot be started.
+//
+// keepWaiting, when given, runs after every slice; when it returns false the child is asked to end
+// (SIGTERM), killed (SIGKILL) if it has not ended within kChildGracePeriod, and reaped; the
+// callback goes on running (its answer ignored) during that grace period.
+using KeepWaiting = std::function<bool()>;
+inline constexpr std::chrono::seconds kChildGracePeriod{5};
 int RunChildAndWait(const std::string& program, const std::vector<std::string>& arguments,
-                    std::chrono::milliseconds waitSlice);
+                    std::chrono::milliseconds waitSlice, const KeepWaiting& keepWaiting = {});

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
 #include <vector>
 
 #include "HandOff.h"
@@ -37,11 +39,6 @@ TEST(GetTempDirTest, EndsInASeparatorAndExists) {
   const QString dir = GetTempDir();
   EXPECT_TRUE(dir.endsWith('/'));
   EXPECT_TRUE(QDir(dir).exists());
-}
-
-TEST(AppManagerCommandLineTest, QuotesBothPaths) {
-  EXPECT_EQ(AppManagerCommandLine("C:\\AS\\CEAPPMGR.EXE", JoinPath("C:\\Setup\\", "app.ini")),
-            "\"C:\\AS\\CEAPPMGR.EXE\" \"C:\\Setup\\app.ini\"");
 }
 
 class RunProcessTest : public testing::Test {
@@ -172,5 +169,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, PipeFailureTest,
 TEST_F(RunProcessTest, ChildKilledBySignalEnds) {
   EXPECT_EQ(RunProcessAndWait("/bin/sh", {"-c", "kill -9 $$"}), 128 + 9);
 }
+
+// Ending the wait early: a child that honours SIGTERM ends by it; one that ignores it is killed
+// after the grace period. Either way it is reaped before the call returns.
+struct EarlyEndCase {
+  const char* script;
+  int exitCode;
+  int minimumSlices;  // the callback keeps running while the child is given time to end
+};
+
+class EarlyEndTest : public RunProcessTest, public testing::WithParamInterface<EarlyEndCase> {};
+
+TEST_P(EarlyEndTest, EndsAndReapsTheChild) {
+  const QString pidFile = dir_.filePath("pid");
+  int slices = 0;
+  const int code = RunProcessAndWait(
+      "/bin/sh", {"-c", QString::fromLatin1(GetParam().script), pidFile}, Recorder(), [&] {
+        // Give the child time to write its id and set up its signal handling first.
+        return ++slices < 10;
+      });
+  EXPECT_EQ(code, GetParam().exitCode);
+  EXPECT_GE(slices, GetParam().minimumSlices);
+  bool ok = false;
+  const pid_t pid = ReadAll(pidFile).trimmed().toInt(&ok);
+  ASSERT_TRUE(ok);
+  errno = 0;
+  EXPECT_EQ(::kill(pid, 0), -1) << "the child is still there (not reaped)";
+  EXPECT_EQ(errno, ESRCH);
+  EXPECT_EQ(cursor_, (std::vector<bool>{true, false}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EarlyEndTest,
+    testing::Values(EarlyEndCase{"echo $$ > \"$0\"; exec sleep 60", 128 + SIGTERM, 10},
+                    EarlyEndCase{"trap '' TERM; echo $$ > \"$0\"; while :; do sleep 0.1; done",
+                                 128 + SIGKILL, 60}));
 
 }  // namespace

@@ -1,0 +1,26 @@
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QTextDocument>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/RtfReader.h"
+
+// Licence texts as the licence page loads them: RTF (the fuzzer finds the header in the seeds)
+// or plain text. Seeds: corpus/rtf. Run with LSAN_OPTIONS=suppressions=scripts/lsan.supp, since
+// fontconfig keeps its configuration until exit.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static QGuiApplication application(*argc, *argv);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  QTextDocument document;
+  ReadLicenceText(QByteArrayView(data, static_cast<qsizetype>(size)), document);
+  // Laying the text out walks every format the reader produced.
+  document.setTextWidth(380);
+  document.size();
+  return 0;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArrayView>
+
+class QTextDocument;
+
+// Licence texts come as RTF written by desktop word processors or as plain text.
+bool LooksLikeRtf(QByteArrayView bytes);
+
+// Replaces the document's content with the text of an RTF file: paragraphs, line breaks, tabs,
+// bold, italic, underline and font sizes. Tables of fonts, colours and styles, document
+// information, pictures, objects and every group marked as ignorable are skipped. Malformed input
+// (unbalanced braces, unknown words, a cut-off end) is read as far as it goes; it never fails.
+void ReadRtf(QByteArrayView bytes, QTextDocument& document);
+
+// RTF as rich text, anything else as plain text (UTF-8 when valid, else Windows-1252).
+void ReadLicenceText(QByteArrayView bytes, QTextDocument& document);

@@ -1,0 +1,56 @@
+#include "platform/SidePicture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include "SetupError.h"
+#include "platform/JpegImage.h"
+
+namespace {
+
+QByteArray ReadWholeFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    throw ESetupError(QStringLiteral("Cannot open file \"%1\". %2")
+                          .arg(QDir::toNativeSeparators(path), file.errorString()));
+  }
+  return file.readAll();
+}
+
+}  // namespace
+
+QImage LoadSidePicture(const QString& path) {
+  const QString extension = QFileInfo(path).suffix().toLower();
+  const QString shown = QDir::toNativeSeparators(path);
+  if (extension == u"jpg" || extension == u"jpeg") return DecodeJpeg(ReadWholeFile(path), shown);
+  if (extension == u"bmp" || extension == u"ico") {
+    QImageReader reader(path, extension.toLatin1());
+    QImage image = reader.read();
+    if (image.isNull()) {
+      throw ESetupError(QStringLiteral("The picture \"%1\" could not be read: %2")
+                            .arg(shown, reader.errorString()));
+    }
+    return image;
+  }
+  if (extension == u"emf" || extension == u"wmf") {
+    throw ESetupError(
+        QStringLiteral("The picture \"%1\" is a Windows metafile, which cannot be shown here.")
+            .arg(shown));
+  }
+  throw ESetupError(QStringLiteral("The picture \"%1\" has an unknown picture format.").arg(shown));
+}
+
+// The picture is compiled into the static library; its registration must be pulled in by hand.
+static void RegisterBuiltInResources() {
+  Q_INIT_RESOURCE(setup);
+}
+
+QImage BuiltInSidePicture() {
+  RegisterBuiltInResources();
+  QFile resource(QStringLiteral(":/setup/side.jpg"));
+  if (!resource.open(QIODevice::ReadOnly))
+    throw ESetupError(QStringLiteral("The built-in picture is missing."));
+  return DecodeJpeg(resource.readAll(), resource.fileName());
+}

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The real wizard from a copy of the delivery folder, driven by synthetic input under Xvfb with the
+# real application manager: Next, accept, Next, Finish; then the game must be installed in a
+# temporary home. Also: a start-up failure ends with status 1 once its box is dismissed.
+# Exits 77 (skipped) when Xvfb cannot start.
+#   SmokeTest.sh DELIVERY_FOLDER
+set -euo pipefail
+delivery=$1
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+if ! command -v Xvfb >/dev/null; then
+  echo "SKIP: Xvfb is not installed"
+  exit 77
+fi
+if ! command -v xdotool >/dev/null; then
+  echo "FAIL: xdotool is not installed (scripts/install-deps.sh installs it)"
+  exit 1
+fi
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+    echo "SKIP: Xvfb could not start"; cat "$work/xvfb.log"; exit 77
+  fi
+  sleep 0.1
+done
+[ -s "$work/display" ] || { echo "SKIP: Xvfb gave no display"; exit 77; }
+export DISPLAY=:$(cat "$work/display")
+export QT_QPA_PLATFORM=xcb
+unset SETUP_REGISTRY APPMANAGER_NO_MESSAGE_BOX
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
+mkdir -p "$HOME"
+cp -r "$delivery" "$work/delivery"
+rm -f "$work/delivery/"*.txt.check 2>/dev/null || true
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Waits for a window whose title matches, prints its id.
+window_named() {
+  for _ in $(seq 200); do
+    if id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) && [ -n "$id" ]; then
+      echo "$id"; return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+click() {  # window x y (inside the window)
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+  sleep 0.3
+}
+
+"$work/delivery/appmanager" --register || fail "appmanager --register"
+
+"$work/delivery/setup" >"$work/setup.log" 2>&1 &
+setup_pid=$!
+wizard=$(window_named '^Setup Wizard - Vornik$') || fail "no wizard window"
+sleep 0.5
+# Places inside the 575x406 window: Next and Finish at x 212+194, Back 212+111, y 350+15+8;
+# the accept choice at (185+5+8, 49+5+291-58+9).
+click "$wizard" 443 385                 # Next
+click "$wizard" 205 296                 # I accept
+click "$wizard" 443 385                 # Next
+click "$wizard" 443 385                 # Finish
+for _ in $(seq 600); do kill -0 "$setup_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$setup_pid" 2>/dev/null; then kill "$setup_pid"; fail "setup still running"; fi
+status=0; wait "$setup_pid" || status=$?
+[ "$status" -eq 0 ] || { cat "$work/setup.log"; fail "setup ended with $status"; }
+
+[ -x "$HOME/.local/bin/vornik" ] || fail "the game was not installed"
+entry=$XDG_DATA_HOME/applications/vornik.desktop
+[ -f "$entry" ] || fail "no desktop entry"
+grep -q "^Exec=.*$HOME/.local/bin/vornik" "$entry" || fail "the desktop entry does not start the game"
+ls "$XDG_DATA_HOME"/icons/hicolor/*/apps/vornik.png >/dev/null || fail "no icons"
+
+# A start-up failure: its box is dismissed with Enter and setup ends with status 1.
+rm "$work/delivery/OV.INI"
+"$work/delivery/setup" >"$work/setup-fail.log" 2>&1 &
+setup_pid=$!
+box=$(window_named '^Setup Wizard$') || fail "no error box"
+sleep 0.5
+# No window manager runs: give the box the keyboard focus, then press Enter.
+xdotool windowfocus --sync "$box"
+xdotool key Return
+for _ in $(seq 100); do kill -0 "$setup_pid" 2>/dev/null || break; sleep 0.1; done
+status=0; wait "$setup_pid" || status=$?
+[ "$status" -eq 1 ] || { cat "$work/setup-fail.log"; fail "a failed start-up ended with $status, not 1"; }
+echo "PASS"

@@ -1,0 +1,191 @@
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <cstdlib>
+
+#include "WizardFixture.h"
+#include "wizard/frContainer.h"
+#include "wizard/frWizardBase.h"
+
+namespace {
+
+const QString kResourceMessage = QStringLiteral(
+    "Setup Wizard could not find the necessery resource files. The setup process will terminate!");
+
+}  // namespace
+
+class StartupTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Each row changes one thing about a good program folder; the message is what the user reads.
+  void FailsWithItsMessage_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no OV.INI") << "rm OV.INI" << kResourceMessage;
+    QTest::newRow("empty Res_file") << "ov [Setup Info]\nRes_file=\nini_file=App.ini\n"
+                                    << kResourceMessage;
+    QTest::newRow("Res_file missing") << "ov [setup info]\nres_file = Nope.dat\nini_file=App.ini\n"
+                                      << kResourceMessage;
+    QTest::newRow("ini_file missing") << "ov [Setup Info]\nRes_file=Setup.dat\nini_file=Nope.ini\n"
+                                      << kResourceMessage;
+    QTest::newRow("no ini_file key") << "ov [Setup Info]\nRes_file=Setup.dat\n" << kResourceMessage;
+    QTest::newRow("default language missing") << "general AppName=A\nUse1=1\n"
+                                              << QStringLiteral("Language not in the list!");
+    QTest::newRow("default language not held") << "general Def_Lang=French\nUse1=1\n"
+                                               << QStringLiteral("Language not in the list!");
+    QTest::newRow("default language not a number")
+        << "general Def_Lang=Klingon\nUse1=1\n"
+        << QStringLiteral("'Klingon' is not a valid integer value");
+    QTest::newRow("no application manager, localised")
+        << "unregister 0.NoActiveSync=No manager for %AppName%"
+        << QStringLiteral("No manager for Snake");
+    QTest::newRow("no application manager, default")
+        << "unregister"
+        << QStringLiteral("No Active Sync found on the system. Setup will terminate!");
+    QTest::newRow("metafile side picture")
+        << "image side.wmf"
+        << QStringLiteral(
+               "The picture \"%1side.wmf\" is a Windows metafile, which cannot be shown here.");
+    QTest::newRow("broken JPEG side picture")
+        << "image side.jpg" << QStringLiteral("The picture \"%1side.jpg\" could not be read: ");
+  }
+
+  void FailsWithItsMessage() {
+    QFETCH(QString, change);
+    QFETCH(QString, message);
+    ProgramFolder folder;
+    SetupDataText data;
+    const QString argument = change.section(u' ', 1);
+    if (change == u"rm OV.INI") QFile::remove(folder.FilePath(QStringLiteral("OV.INI")));
+    if (change.startsWith(u"ov ")) folder.WriteFile(QStringLiteral("OV.INI"), argument.toUtf8());
+    if (change.startsWith(u"general ")) {
+      data.general = argument;
+      folder.WriteSetupData(data.Text());
+    }
+    if (change.startsWith(u"unregister")) {
+      folder.UnregisterAppManager();
+      data.english += argument + u'\n';
+      folder.WriteSetupData(data.Text());
+    }
+    if (change.startsWith(u"image ")) {
+      folder.WriteFile(argument, "not a picture");
+      data.general += QStringLiteral("SetupImage=") + argument + u'\n';
+      folder.WriteSetupData(data.Text());
+    }
+    ScriptedMessageBoxes boxes;
+    const auto form = folder.Start(boxes);
+    QVERIFY(form->StartupFailed());
+    QCOMPARE(boxes.errors.size(), 1);
+    QVERIFY2(boxes.errors.front().startsWith(message.arg(folder.Path())),
+             qPrintable(boxes.errors.front()));
+    QVERIFY(!form->FinishPending());
+  }
+
+  void ChoosesTheDefaultLanguage_data() {
+    QTest::addColumn<QString>("defLang");
+    QTest::addColumn<int>("language");
+    QTest::newRow("name") << "English" << 9;
+    QTest::newRow("lower case") << "english" << 9;
+    QTest::newRow("upper case") << "GERMAN" << 7;
+    QTest::newRow("decimal id") << "9" << 9;
+  }
+
+  void ChoosesTheDefaultLanguage() {
+    QFETCH(QString, defLang);
+    QFETCH(int, language);
+    ProgramFolder folder;
+    SetupDataText data;
+    data.general.replace(QStringLiteral("Def_Lang=English"), QStringLiteral("Def_Lang=") + defLang);
+    folder.WriteSetupData(data.Text());
+    ScriptedMessageBoxes boxes;
+    const auto form = folder.Start(boxes);
+    QVERIFY2(!form->StartupFailed(), qPrintable(boxes.errors.join(u'\n')));
+    QCOMPARE(form->Container->Language(), language);
+    QCOMPARE(form->LanguageManager->CurrentLanguage(), language);
+  }
+
+  void StyleDecidesTheHeaderBand_data() {
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<bool>("band");
+    QTest::newRow("missing") << "" << false;
+    QTest::newRow("0") << "Style=0" << false;
+    QTest::newRow("1") << "Style=1" << true;
+    QTest::newRow("2") << "Style=2" << true;
+    QTest::newRow("256 is 0 in 8 bits") << "Style=256" << false;
+    QTest::newRow("257 is 1 in 8 bits") << "Style=257" << true;
+  }
+
+  void StyleDecidesTheHeaderBand() {
+    QFETCH(QString, style);
+    QFETCH(bool, band);
+    ProgramFolder folder;
+    SetupDataText data;
+    data.general.replace(QStringLiteral("Style=1"), style);
+    folder.WriteSetupData(data.Text());
+    ScriptedMessageBoxes boxes;
+    const auto form = folder.Start(boxes);
+    QVERIFY(!form->StartupFailed());
+    QCOMPARE(form->size(), QSize(575, band ? 406 : 357));
+    QCOMPARE(form->minimumSize(), form->maximumSize());
+    const TfrmContainter& wizard = *form->Container;
+    QCOMPARE(wizard.TopPanel->isHidden(), !band);
+    // The page area keeps its size either way.
+    QCOMPARE(wizard.Panel3->size(), QSize(575, 301));
+    QCOMPARE(wizard.Panel3->y(), band ? 49 : 0);
+  }
+
+  void BuildsTheFrameAtItsPlaces() {
+    ProgramFolder folder;
+    ScriptedMessageBoxes boxes;
+    const auto form = folder.Start(boxes);
+    QVERIFY(!form->StartupFailed());
+    form->PlaceAtScreenCentre();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    const QRect screen = form->screen()->availableGeometry();
+    // Within the width of a window frame, which is not known before the window is shown.
+    QVERIFY(std::abs(form->geometry().center().x() - screen.center().x()) <= 4);
+    QVERIFY(std::abs(form->geometry().center().y() - screen.center().y()) <= 4);
+    QCOMPARE(form->windowTitle(), QStringLiteral("Setup Wizard - Snake"));
+    const Qt::WindowFlags flags = form->windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(form->font().pixelSize(), 11);
+
+    const TfrmContainter& wizard = *form->Container;
+    QCOMPARE(wizard.geometry(), QRect(0, 0, 575, 406));
+    QCOMPARE(wizard.TopPanel->geometry(), QRect(0, 0, 575, 49));
+    QCOMPARE(wizard.lTopString->pos(), QPoint(16, 16));
+    QVERIFY(wizard.lTopString->font().bold());
+    QCOMPARE(wizard.Image1->geometry(), QRect(0, 0, 185, 301));
+    QVERIFY(!wizard.Image1->pixmap().isNull());
+    QCOMPARE(wizard.pContainer->geometry(), QRect(185, 0, 390, 301));
+    QCOMPARE(wizard.Pages().front()->geometry(), QRect(5, 5, 380, 291));
+    QCOMPARE(wizard.Panel2->geometry(), QRect(0, 350, 575, 56));
+    QCOMPARE(wizard.lbAppName1->pos(), QPoint(8, 2));
+    QCOMPARE(wizard.lbAppName1->text(), QStringLiteral("Orvelle Installer"));
+    QVERIFY(!wizard.lbAppName1->isEnabled());
+    const int labelRight = 8 + wizard.lbAppName1->width();
+    QCOMPARE(wizard.Bevel->geometry().topLeft(), QPoint(labelRight + 8, 8));
+    QCOMPARE(wizard.Bevel->x() + wizard.Bevel->width(), 575 - 8);
+    QCOMPARE(wizard.Panel1->geometry(), QRect(0, 15, 575, 41));
+    QCOMPARE(wizard.Panel4->geometry(), QRect(212, 0, 363, 41));
+    for (const QPushButton* button :
+         {wizard.btBack, wizard.btNext, wizard.btFinish, wizard.btCancel}) {
+      QCOMPARE(button->size(), QSize(75, 25));
+      QCOMPARE(button->y(), 8);
+      QVERIFY(!button->isDefault());
+      QVERIFY(!button->autoDefault());
+    }
+    QCOMPARE(wizard.btCancel->x(), 277);
+    QCOMPARE(wizard.btNext->x(), 194);
+    QVERIFY(wizard.btBack->isHidden());
+  }
+};
+
+QTEST_MAIN(StartupTest)
+#include "StartupTest.moc"

@@ -1,0 +1,224 @@
+#include "wizard/fmSetup.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QScreen>
+
+#include "HandOff.h"
+#include "IniDocument.h"
+#include "SetupError.h"
+#include "platform/MessageBoxes.h"
+#include "platform/RegistryStore.h"
+#include "platform/SidePicture.h"
+#include "wizard/frContainer.h"
+
+namespace {
+
+const QString kAppManagerKey =
+    QStringLiteral("\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\CEAPPMGR.EXE");
+const QString kResourceFilesMessage = QStringLiteral(
+    "Setup Wizard could not find the necessery resource files. The setup process will terminate!");
+
+bool IsUserInput(QEvent::Type type) {
+  switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::ContextMenu:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+TfmSetup::TfmSetup(SetupSite site, QWidget* parent) : QWidget(parent), site_(std::move(site)) {
+  setObjectName(QStringLiteral("fmSetup"));
+  setWindowTitle(QStringLiteral("Setup Wizard"));
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  QFont font(QStringList{QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
+  font.setPixelSize(11);
+  setFont(font);
+  setFixedSize(kClientWidth, kClientHeight);
+  qApp->installEventFilter(this);
+  FormCreate();
+}
+
+TfmSetup::~TfmSetup() {
+  qApp->removeEventFilter(this);
+  delete Container;
+  Container = nullptr;
+  LanguageManager.reset();
+  SetupData.reset();
+}
+
+void TfmSetup::FormCreate() {
+  try {
+    StartUp();
+    startupDone_ = true;
+  } catch (const ESetupError& error) {
+    startupFailed_ = true;
+    site_.messageBoxes->ShowError(this, error.Message());
+  } catch (const std::exception& error) {
+    startupFailed_ = true;
+    site_.messageBoxes->ShowError(this, QString::fromLocal8Bit(error.what()));
+  }
+  if (startupFailed_) finishPending_ = false;
+}
+
+void TfmSetup::StartUp() {
+  Container = new TfrmContainter(this);
+  Container->setGeometry(rect());
+  Container->OnFinish = [this] { RunAppManager(); };
+  Container->OnCancel = [this] { ConfirmQuit(); };
+  Container->OnLanguageChange = [this] { LanguageChanged(); };
+
+  LanguageManager = std::make_unique<TLanguageManager>();
+
+  const QString folder = site_.programFolder;
+  const IniDocument pointer =
+      IniDocument::LoadPlainFile(JoinPath(folder, QStringLiteral("OV.INI")));
+  const QString resFile = pointer.ReadString(u"Setup Info", u"Res_file", QString());
+  IniFileName = pointer.ReadString(u"Setup Info", u"ini_file", QString());
+  if (resFile.isEmpty() || !QFile::exists(JoinPath(folder, resFile)) || IniFileName.isEmpty() ||
+      !QFile::exists(JoinPath(folder, IniFileName))) {
+    throw ESetupError(kResourceFilesMessage);
+  }
+
+  SetupData = std::make_unique<TScrambeledMemIniFile>(JoinPath(folder, resFile));
+  SetupData->SetAppName(SetupData->ReadString(u"General", u"AppName", QString()));
+  SetupData->SetCompanyName(SetupData->ReadString(u"General", u"CompanyName", QString()));
+  const QString setupImage = SetupData->ReadString(u"General", u"SetupImage", QString());
+
+  LanguageManager->LoadLanguages(*SetupData);
+  LanguageManager->SetCurrentLanguage(
+      LanguageNameToId(SetupData->ReadString(u"General", u"Def_Lang", QStringLiteral("Neutral"))));
+
+  const auto style =
+      static_cast<std::uint8_t>(SetupData->ReadInteger(u"General", u"Style", 0) & 0xFF);
+  Container->SetStyle(style);
+  if (style == 0) {
+    setFixedSize(kClientWidth, kClientHeight - TfrmContainter::kTopPanelHeight);
+    Container->setGeometry(rect());
+    Container->LayoutParts();
+  }
+
+  Container->SetSetupData(SetupData.get());
+  Container->SetSourceDir(folder);
+  Container->SetCompanyName(SetupData->CompanyName());
+  Container->SetAppName(SetupData->AppName());
+  if (!setupImage.isEmpty() && QFile::exists(folder + setupImage)) {
+    Container->SetSidePicture(LoadSidePicture(folder + setupImage));
+  }
+  Container->SetLanguage(LanguageManager->CurrentLanguage());
+  Container->SetLanguageManager(LanguageManager.get());
+  setWindowTitle(QStringLiteral("Setup Wizard - ") + SetupData->AppName());
+
+  if (!FindAppManager()) throw ESetupError(Text(u"0.NoActiveSync"));
+}
+
+void TfmSetup::PlaceAtScreenCentre() {
+  if (const QScreen* display = screen()) {
+    move(display->availableGeometry().center() - rect().center());
+  }
+}
+
+QString TfmSetup::Text(QStringView key) const {
+  if (SetupData == nullptr) return TextFallback(key);
+  return LanguageText(*SetupData, LanguageManager->CurrentLanguage(), key);
+}
+
+bool TfmSetup::FindAppManager() {
+  // A store that exists but cannot be read is reported with its own message.
+  const std::optional<QString> path =
+      RegistryStore(site_.registryPath).ReadDefaultValue(kAppManagerKey);
+  AppManagerPath = path.value_or(QString());
+  return !AppManagerPath.isEmpty();
+}
+
+void TfmSetup::ConfirmQuit() {
+  if (site_.messageBoxes->Confirm(this, Text(u"0.ConfirmQuit"))) close();
+}
+
+void TfmSetup::LanguageChanged() {
+  try {
+    Container->SetLanguage(LanguageManager->CurrentLanguage());
+  } catch (const ESetupError& error) {
+    site_.messageBoxes->ShowError(this, error.Message());
+  }
+}
+
+void TfmSetup::RunAppManager() {
+  // An empty wizard asks to finish while start-up is still running: the probe has not yet run.
+  if (!startupDone_) {
+    finishPending_ = true;
+    return;
+  }
+  try {
+    HandOff();
+  } catch (const ESetupError& error) {
+    site_.messageBoxes->ShowError(this, error.Message());
+  }
+}
+
+void TfmSetup::RunPendingFinish() {
+  if (!finishPending_ || !startupDone_) return;
+  finishPending_ = false;
+  RunAppManager();
+}
+
+void TfmSetup::HandOff() {
+  if (AppManagerPath.isEmpty()) throw ESetupError(Text(u"0.NoActiveSync"));
+  handingOff_ = true;
+  blockInput_ = true;
+  closeRequested_ = false;
+  const auto busyCursor = [](bool busy) {
+    if (busy) {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+      QApplication::restoreOverrideCursor();
+    }
+  };
+  // Painting and window-system events go on; input is swallowed by eventFilter.
+  const auto keepWaiting = [this] {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return !closeRequested_;
+  };
+  try {
+    RunAppManagerAndWait(AppManagerPath, site_.programFolder, IniFileName, busyCursor, keepWaiting);
+  } catch (...) {
+    handingOff_ = false;
+    blockInput_ = false;
+    throw;
+  }
+  handingOff_ = false;
+  // Input stays blocked: the window is closing.
+  close();
+}
+
+void TfmSetup::closeEvent(QCloseEvent* event) {
+  if (handingOff_) {
+    // The wait ends the application manager and then closes the window.
+    closeRequested_ = true;
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
+}
+
+bool TfmSetup::eventFilter(QObject* watched, QEvent* event) {
+  if (blockInput_ && IsUserInput(event->type())) return true;
+  return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+#include "Languages.h"
+#include "uScramble.h"
+
+class MessageBoxes;
+class TfrmContainter;
+
+// Where the setup finds its files, its registry store and its message boxes.
+struct SetupSite {
+  QString programFolder;  // ends in a separator
+  QString registryPath;
+  MessageBoxes* messageBoxes = nullptr;
+};
+
+// The setup's only top-level window. Construction runs the whole start-up; when it fails the
+// message has been shown and dismissed and StartupFailed() tells the caller to end with status 1.
+class TfmSetup : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kClientWidth = 575;
+  static constexpr int kClientHeight = 406;
+
+  explicit TfmSetup(SetupSite site, QWidget* parent = nullptr);
+  ~TfmSetup() override;
+
+  bool StartupFailed() const { return startupFailed_; }
+  // True once a finish request raised during start-up waits for the window to be shown.
+  bool FinishPending() const { return finishPending_; }
+  // Runs the finish request that start-up deferred; called once the window is shown.
+  void RunPendingFinish();
+  bool HandingOff() const { return handingOff_; }
+
+  // Puts the window in the middle of its screen's available area.
+  void PlaceAtScreenCentre();
+
+  bool FindAppManager();
+  void ConfirmQuit();
+  void RunAppManager();
+  void LanguageChanged();
+
+  TfrmContainter* Container = nullptr;
+  std::unique_ptr<TLanguageManager> LanguageManager;
+  std::unique_ptr<TScrambeledMemIniFile> SetupData;
+  QString IniFileName;
+  QString AppManagerPath;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void FormCreate();
+  void StartUp();
+  void HandOff();
+  QString Text(QStringView key) const;
+
+  SetupSite site_;
+  bool startupDone_ = false;
+  bool startupFailed_ = false;
+  bool finishPending_ = false;
+  bool handingOff_ = false;
+  bool blockInput_ = false;
+  bool closeRequested_ = false;
+};

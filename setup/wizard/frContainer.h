@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QFrame;
+class QImage;
+class QLabel;
+class QPushButton;
+class TLanguageManager;
+class TScrambeledMemIniFile;
+class TfrmLicense;
+class TfrmWizardBase;
+
+// The wizard's frame: header band, side picture, branding line and buttons around the pages,
+// which it shows one at a time in their fixed order.
+class TfrmContainter : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kTopPanelHeight = 49;
+  static constexpr int kImageWidth = 185;
+  static constexpr int kBottomPanelHeight = 56;
+  static constexpr int kButtonBarHeight = 41;
+  static constexpr int kButtonPanelWidth = 363;
+  static constexpr int kButtonWidth = 75;
+  static constexpr int kButtonHeight = 25;
+  static constexpr int kButtonTop = 8;
+  static constexpr int kCancelLeft = 277;
+  static constexpr int kGap = 8;
+
+  explicit TfrmContainter(QWidget* parent);
+
+  void SetStyle(std::uint8_t style);
+  void SetSetupData(const TScrambeledMemIniFile* setupData);
+  void SetSourceDir(const QString& sourceDir);
+  void SetCompanyName(const QString& companyName);
+  void SetAppName(const QString& appName);
+  void SetLanguage(std::int32_t languageId);
+  void SetLanguageManager(TLanguageManager* manager);
+  void SetSidePicture(const QImage& picture);
+
+  void ShowPage(int index);
+  void UpdateButtons();
+  bool CanGoNext() const;
+  bool CanFinish() const;
+  void EnableNext();
+  void DisableNext();
+
+  void btBackClick();
+  void btNextClick();
+  void btFinishClick();
+  void btCancelClick();
+  void FrameResize();
+  // Places every part for the current size (also before the frame is first shown).
+  void LayoutParts();
+
+  std::uint8_t Style() const { return style_; }
+  std::int32_t Language() const { return language_; }
+  int PageIndex() const { return pageIndex_; }
+  const std::vector<TfrmWizardBase*>& Pages() const { return pages_; }
+
+  std::function<void()> OnFinish;
+  std::function<void()> OnCancel;
+  // Handed to the welcome page's language list once it is filled.
+  std::function<void()> OnLanguageChange;
+
+  QFrame* TopPanel;
+  QLabel* lTopString;
+  QWidget* Panel3;
+  QLabel* Image1;
+  QWidget* pContainer;
+  QWidget* Panel2;
+  QLabel* lbAppName1;
+  QFrame* Bevel;
+  QWidget* Panel1;
+  QWidget* Panel4;
+  QPushButton* btBack;
+  QPushButton* btNext;
+  QPushButton* btFinish;
+  QPushButton* btCancel;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void CreatePages();
+  void AddPage(TfrmWizardBase* page);
+  void RemovePage(std::size_t index);
+  void UpdateTopString();
+  // The licence page when it is the one shown.
+  const TfrmLicense* ShownLicensePage() const;
+  bool DeclineShown() const;
+
+  std::uint8_t style_ = 0;
+  std::vector<TfrmWizardBase*> pages_;
+  int pageIndex_ = 0;
+  std::int32_t language_ = 0;
+  const TScrambeledMemIniFile* setupData_ = nullptr;
+  TLanguageManager* languageManager_ = nullptr;
+};

@@ -1,0 +1,121 @@
+#include "wizard/frLicense.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTextEdit>
+
+#include "HandOff.h"
+#include "Languages.h"
+#include "SetupError.h"
+#include "platform/RtfReader.h"
+#include "wizard/RichEditReplaceAll.h"
+
+namespace {
+
+const QString kNeutralLicence = QStringLiteral("EULA_Neutral.txt");
+
+// A base name that could lead out of the program folder is never used to build a path.
+bool IsSafeBaseName(const QString& baseName) {
+  return !baseName.contains(u'/') && !baseName.contains(u'\\') && !baseName.contains(u"..");
+}
+
+QByteArray ReadLicenceFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    throw ESetupError(QStringLiteral("Cannot open file \"%1\". %2")
+                          .arg(QDir::toNativeSeparators(path), file.errorString()));
+  }
+  return file.readAll();
+}
+
+}  // namespace
+
+TfrmLicense::TfrmLicense(QWidget* parent)
+    : TfrmWizardBase(2, parent),
+      Panel1(new QWidget(this)),
+      lLicense1(new QLabel(Panel1)),
+      RichEdit1(new QTextEdit(this)),
+      Panel2(new QWidget(this)),
+      rbAccept(new QRadioButton(Panel2)),
+      rbDoNotAccept(new QRadioButton(Panel2)) {
+  setObjectName(QStringLiteral("frmLicense"));
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  lLicense1->setObjectName(QStringLiteral("lLicense1"));
+  lLicense1->setWordWrap(true);
+  lLicense1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lLicense1->move(8, 8);
+  RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+  RichEdit1->setAcceptRichText(true);
+  RichEdit1->setTabChangesFocus(true);
+  RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Panel2->setObjectName(QStringLiteral("Panel2"));
+  rbAccept->setObjectName(QStringLiteral("rbAccept"));
+  rbAccept->setGeometry(8, 9, 409, rbAccept->sizeHint().height());
+  rbDoNotAccept->setObjectName(QStringLiteral("rbDoNotAccept"));
+  rbDoNotAccept->setGeometry(8, 33, 385, rbDoNotAccept->sizeHint().height());
+  // Selected before the requests exist, so nothing is raised.
+  rbDoNotAccept->setChecked(true);
+  // Toggling covers the mouse and the arrow keys alike.
+  connect(rbAccept, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) rbAcceptClick();
+  });
+  connect(rbDoNotAccept, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) rbDoNotAcceptClick();
+  });
+}
+
+void TfrmLicense::SetLanguage(std::int32_t languageId) {
+  TfrmWizardBase::SetLanguage(languageId);
+  lLicense1->setText(PageText(u"License1"));
+  RichEdit1->setAccessibleName(lLicense1->text());
+  rbAccept->setText(PageText(u"Accept"));
+  rbDoNotAccept->setText(PageText(u"DoNotAccept"));
+  RichEdit1->clear();
+  LoadLicence();
+  RichEditReplaceAll(*RichEdit1, QStringLiteral("%CompanyName%"), CompanyName);
+  RichEditReplaceAll(*RichEdit1, QStringLiteral("%AppName%"), AppName);
+  // Loading and replacing are not the user's edits.
+  RichEdit1->document()->clearUndoRedoStacks();
+  FrameResize();
+}
+
+void TfrmLicense::LoadLicence() {
+  const QString path = GetLicenseFileName();
+  const QString neutral = JoinPath(SourceDir, kNeutralLicence);
+  // Where the copy could not be made (a read-only folder), the neutral text itself serves.
+  const QString source = !QFile::exists(path) && QFile::exists(neutral) ? neutral : path;
+  ReadLicenceText(ReadLicenceFile(source), *RichEdit1->document());
+}
+
+QString TfrmLicense::GetLicenseFileName() const {
+  const QString baseName = PageText(u"EULA");
+  const QString neutral = JoinPath(SourceDir, kNeutralLicence);
+  if (!IsSafeBaseName(baseName)) return neutral;
+  const QString path =
+      JoinPath(SourceDir, baseName + u'_' + LanguageIdToName(Language()) + QStringLiteral(".txt"));
+  if (!QFile::exists(path)) QFile::copy(neutral, path);  // never overwrites; a failure is ignored
+  return path;
+}
+
+void TfrmLicense::SetReadOnly(bool readOnly) {
+  TfrmWizardBase::SetReadOnly(readOnly);
+  RichEdit1->setReadOnly(readOnly);
+}
+
+void TfrmLicense::FrameResize() {
+  Panel1->setGeometry(0, 0, width(), 73);
+  Panel2->setGeometry(0, height() - 58, width(), 58);
+  RichEdit1->setGeometry(0, 73, width(), height() - 73 - 58);
+  lLicense1->resize(Panel1->width() - 8, Panel1->height() - 8);
+}
+
+void TfrmLicense::rbAcceptClick() {
+  if (OnAccept) OnAccept();
+}
+
+void TfrmLicense::rbDoNotAcceptClick() {
+  if (OnDecline) OnDecline();
+}

@@ -1,0 +1,40 @@
+#include "wizard/frWizardBase.h"
+
+#include <QLabel>
+
+#include "Languages.h"
+
+TfrmWizardBase::TfrmWizardBase(std::int32_t pageKind, QWidget* parent)
+    : QWidget(parent), pageKind_(pageKind) {}
+
+void TfrmWizardBase::SetLanguage(std::int32_t languageId) {
+  language_ = languageId;
+}
+
+void TfrmWizardBase::SetReadOnly(bool readOnly) {
+  readOnly_ = readOnly;
+}
+
+QString TfrmWizardBase::PageText(QStringView name) const {
+  if (SetupData == nullptr) return {};
+  return LanguageText(*SetupData, language_, QString::number(pageKind_) + u'.' + name.toString());
+}
+
+void TfrmWizardBase::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FrameResize();
+}
+
+int WrappedHeight(const QLabel& label, int width) {
+  if (label.text().isEmpty()) return label.fontMetrics().height();
+  return label.heightForWidth(width);
+}
+
+QLabel* WrappedLabel(QWidget* parent, const char* objectName, int x, int y) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QString::fromLatin1(objectName));
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->move(x, y);
+  return label;
+}

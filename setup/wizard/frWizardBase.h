@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+
+class TLanguageManager;
+class TScrambeledMemIniFile;
+
+// What every wizard page shares: the texts' source, the language shown and the names the texts
+// refer to. Pages lay out their own children with fixed positions, as the wizard's frame does.
+class TfrmWizardBase : public QWidget {
+  Q_OBJECT
+
+ public:
+  TfrmWizardBase(std::int32_t pageKind, QWidget* parent);
+
+  virtual void SetLanguage(std::int32_t languageId);
+  virtual void SetReadOnly(bool readOnly);
+
+  void SetSetupData(const TScrambeledMemIniFile* setupData) { SetupData = setupData; }
+  void SetSourceDir(const QString& sourceDir) { SourceDir = sourceDir; }
+  void SetLanguageManager(TLanguageManager* manager) { LanguageManager = manager; }
+  void SetAppName(const QString& appName) { AppName = appName; }
+  void SetCompanyName(const QString& companyName) { CompanyName = companyName; }
+
+  std::int32_t PageKind() const { return pageKind_; }
+  std::int32_t Language() const { return language_; }
+  bool ReadOnly() const { return readOnly_; }
+
+  // Lays out the page's children for its current size.
+  virtual void FrameResize() {}
+
+ protected:
+  // The page's text for "<PageKind>.<name>" in the language shown; empty without setup data.
+  QString PageText(QStringView name) const;
+  void resizeEvent(QResizeEvent* event) override;
+
+  const TScrambeledMemIniFile* SetupData = nullptr;
+  QString SourceDir;
+  TLanguageManager* LanguageManager = nullptr;
+  QString AppName;
+  QString CompanyName;
+
+ private:
+  std::int32_t pageKind_;
+  std::int32_t language_ = 0;
+  bool readOnly_ = false;
+};
+
+class QLabel;
+// A word-wrapped, top-aligned label at (x, y).
+QLabel* WrappedLabel(QWidget* parent, const char* objectName, int x, int y);
+// A word-wrapped label's height at a given width.
+int WrappedHeight(const QLabel& label, int width);

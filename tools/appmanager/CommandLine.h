@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What one start of the program is asked to do.
+struct CommandLine {
+  enum class Action { Help, Register, Unregister, Install, Invalid };
+  Action action = Action::Invalid;
+  QString argument;  // the program to register (may be empty), the description file, or the error
+};
+
+// The arguments after the program name.
+CommandLine ParseCommandLine(const QStringList& arguments);
+
+QString UsageText();

@@ -1,0 +1,67 @@
+#include "DesktopEntry.h"
+
+#include <QStringDecoder>
+#include <QStringList>
+
+#include "SetupError.h"
+
+namespace {
+
+const QString kMainGroup = QStringLiteral("[Desktop Entry]");
+
+ESetupError EntryError(const QString& reason) {
+  return ESetupError(QStringLiteral("The package's desktop entry %1").arg(reason));
+}
+
+bool IsKeyLine(const QString& line, QStringView key) {
+  if (!line.startsWith(key)) return false;
+  const QStringView rest = QStringView(line).sliced(key.size()).trimmed();
+  return rest.startsWith(u'=');
+}
+
+}  // namespace
+
+QString DesktopExecArgument(const QString& programPath) {
+  QString quoted;
+  for (const QChar c : programPath) {
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+      throw ESetupError(
+          QStringLiteral("The program path \"%1\" holds a control character and cannot be "
+                         "started from a desktop entry.")
+              .arg(programPath));
+    }
+    if (c == u'"' || c == u'`' || c == u'$' || c == u'\\') quoted += u'\\';
+    quoted += c;
+  }
+  quoted = u'"' + quoted + u'"';
+  // Then the string value rules: a backslash is written twice; '%' would start a field code.
+  quoted.replace(u'\\', QStringLiteral("\\\\"));
+  quoted.replace(u'%', QStringLiteral("%%"));
+  return quoted;
+}
+
+QByteArray DesktopEntryForProgram(const QByteArray& packaged, const QString& programPath) {
+  QStringDecoder decoder(QStringDecoder::Utf8);
+  const QString text = decoder(packaged);
+  if (decoder.hasError()) throw EntryError(QStringLiteral("is not UTF-8 text."));
+
+  QStringList lines = text.split(u'\n');
+  for (QString& line : lines) {
+    if (line.endsWith(u'\r')) line.chop(1);
+  }
+  bool inMainGroup = false;
+  bool sawMainGroup = false;
+  bool replaced = false;
+  for (QString& line : lines) {
+    if (line.startsWith(u'[')) {
+      inMainGroup = line.trimmed() == kMainGroup;
+      sawMainGroup = sawMainGroup || inMainGroup;
+    } else if (inMainGroup && IsKeyLine(line, u"Exec")) {
+      line = QStringLiteral("Exec=") + DesktopExecArgument(programPath);
+      replaced = true;
+    }
+  }
+  if (!sawMainGroup) throw EntryError(QStringLiteral("has no [Desktop Entry] group."));
+  if (!replaced) throw EntryError(QStringLiteral("has no Exec key."));
+  return lines.join(u'\n').toUtf8();
+}

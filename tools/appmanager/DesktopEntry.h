@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The program path as one quoted argument of a desktop entry's Exec key, escaped as the desktop
+// entry rules ask (inside the quotes, then as a string value; '%' doubled). Throws ESetupError for
+// a path holding a control character, which no Exec line can carry.
+QString DesktopExecArgument(const QString& programPath);
+
+// The packaged desktop entry with the Exec key of its "Desktop Entry" group replaced by the
+// installed program, so that the menu starts it wherever it was installed. Throws ESetupError when
+// the entry is not UTF-8, has no "Desktop Entry" group or no Exec key there.
+QByteArray DesktopEntryForProgram(const QByteArray& packaged, const QString& programPath);

@@ -1,0 +1,126 @@
+#include "PackageReader.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <memory>
+
+#include "SetupError.h"
+
+namespace {
+
+struct ArchiveCloser {
+  void operator()(archive* reader) const { archive_read_free(reader); }
+};
+
+QString EntryName(archive_entry* entry) {
+  if (const char* utf8 = archive_entry_pathname_utf8(entry)) return QString::fromUtf8(utf8);
+  if (const char* local = archive_entry_pathname(entry)) return QString::fromLocal8Bit(local);
+  return {};
+}
+
+ESetupError PackageError(const QString& path, const QString& reason) {
+  return ESetupError(
+      QStringLiteral("The package \"%1\" cannot be installed: %2").arg(path, reason));
+}
+
+QString ArchiveErrorText(archive* reader) {
+  const char* text = archive_error_string(reader);
+  if (!text) return QStringLiteral("it is damaged or incomplete.");
+  return QStringLiteral("it is damaged or incomplete (%1).").arg(QString::fromLocal8Bit(text));
+}
+
+}  // namespace
+
+std::optional<QString> UnsafeMemberNameReason(const QString& name) {
+  if (name.isEmpty()) return QStringLiteral("a member has no name");
+  if (name.startsWith(u'/') || name.startsWith(u'\\')) {
+    return QStringLiteral("the member \"%1\" has an absolute path").arg(name);
+  }
+  static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
+  if (drive.match(name).hasMatch()) {
+    return QStringLiteral("the member \"%1\" names a drive").arg(name);
+  }
+  static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
+  if (name.split(separators).contains(QStringLiteral(".."))) {
+    return QStringLiteral("the member \"%1\" leads out of its folder").arg(name);
+  }
+  for (const QChar c : name) {
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+      return QStringLiteral("a member name holds a control character");
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<QString> NotPlainFileReason(archive_entry* entry) {
+  const QString name = EntryName(entry);
+  if (archive_entry_hardlink(entry) || archive_entry_symlink(entry)) {
+    return QStringLiteral("the member \"%1\" is a link").arg(name);
+  }
+  if (archive_entry_filetype(entry) != AE_IFREG) {
+    return QStringLiteral("the member \"%1\" is not a plain file").arg(name);
+  }
+  return std::nullopt;
+}
+
+std::map<QString, QByteArray> ReadPackageMembers(const QString& path, const QStringList& wanted) {
+  const QFileInfo info(path);
+  if (!info.exists()) {
+    throw ESetupError(QStringLiteral("The package \"%1\" does not exist.").arg(path));
+  }
+  if (!info.isFile()) throw PackageError(path, QStringLiteral("it is not a file"));
+
+  std::unique_ptr<archive, ArchiveCloser> reader(archive_read_new());
+  if (!reader) throw PackageError(path, QStringLiteral("out of memory"));
+  archive_read_support_format_cab(reader.get());
+  if (archive_read_open_filename(reader.get(), QFile::encodeName(path).constData(), 64 * 1024) !=
+      ARCHIVE_OK) {
+    throw PackageError(path, ArchiveErrorText(reader.get()));
+  }
+
+  std::map<QString, QByteArray> found;
+  archive_entry* entry = nullptr;
+  int status = ARCHIVE_OK;
+  while ((status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK ||
+         status == ARCHIVE_WARN) {
+    const QString name = EntryName(entry);
+    if (auto reason = UnsafeMemberNameReason(name)) throw PackageError(path, *reason);
+    if (auto reason = NotPlainFileReason(entry)) throw PackageError(path, *reason);
+
+    QString wantedName;
+    for (const QString& candidate : wanted) {
+      if (candidate.compare(name, Qt::CaseInsensitive) == 0) wantedName = candidate;
+    }
+    if (wantedName.isEmpty()) continue;  // skipped, never installed
+    if (found.contains(wantedName)) {
+      throw PackageError(path, QStringLiteral("it holds \"%1\" twice").arg(wantedName));
+    }
+    if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > kMaxPackageMemberBytes) {
+      throw PackageError(path, QStringLiteral("the member \"%1\" is too large").arg(name));
+    }
+
+    QByteArray data;
+    char buffer[64 * 1024];
+    la_ssize_t got = 0;
+    while ((got = archive_read_data(reader.get(), buffer, sizeof buffer)) > 0) {
+      if (data.size() + got > kMaxPackageMemberBytes) {
+        throw PackageError(path, QStringLiteral("the member \"%1\" is too large").arg(name));
+      }
+      data.append(buffer, got);
+    }
+    if (got < 0) throw PackageError(path, ArchiveErrorText(reader.get()));
+    found.emplace(wantedName, std::move(data));
+  }
+  if (status != ARCHIVE_EOF) throw PackageError(path, ArchiveErrorText(reader.get()));
+
+  for (const QString& name : wanted) {
+    if (!found.contains(name)) {
+      throw PackageError(path, QStringLiteral("it does not hold \"%1\"").arg(name));
+    }
+  }
+  return found;
+}

@@ -1,0 +1,81 @@
+#include "ProgressWindow.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+#include <QVBoxLayout>
+
+ProgressWindow::ProgressWindow(const QString& descriptionName, QWidget* parent)
+    : QWidget(parent),
+      heading_(new QLabel(QStringLiteral("Installing from %1").arg(descriptionName), this)),
+      step_(new QLabel(QStringLiteral("Starting"), this)),
+      bar_(new QProgressBar(this)) {
+  setWindowTitle(QStringLiteral("Application Manager"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  heading_->setAccessibleName(QStringLiteral("Installation"));
+  step_->setAccessibleName(QStringLiteral("Current step"));
+  bar_->setAccessibleName(QStringLiteral("Installation progress"));
+  bar_->setRange(0, 1);
+  bar_->setValue(0);
+  QFont bold = heading_->font();
+  bold.setBold(true);
+  heading_->setFont(bold);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(16, 14, 16, 16);
+  layout->setSpacing(8);
+  layout->addWidget(heading_);
+  layout->addWidget(step_);
+  layout->addWidget(bar_);
+  step_->setWordWrap(true);
+  FitHeight();
+  // Centred, also where no window manager places it.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(screen->availableGeometry().center() - rect().center());
+  }
+}
+
+void ProgressWindow::ShowStep(int done, int total, const QString& step) {
+  bar_->setRange(0, total);
+  bar_->setValue(done);
+  step_->setText(step);
+}
+
+void ProgressWindow::ShowFinished(const QString& heading, const QString& text) {
+  busy_ = false;
+  heading_->setText(heading);
+  step_->setText(text);
+  FitHeight();
+}
+
+void ProgressWindow::FitHeight() {
+  constexpr int kWidth = 380;
+  const int height = heightForWidth(kWidth);
+  setFixedSize(kWidth, height > 0 ? height : sizeHint().height());
+}
+
+QString ProgressWindow::HeadingText() const {
+  return heading_->text();
+}
+
+QString ProgressWindow::StepText() const {
+  return step_->text();
+}
+
+int ProgressWindow::ProgressValue() const {
+  return bar_->value();
+}
+
+int ProgressWindow::ProgressMaximum() const {
+  return bar_->maximum();
+}
+
+void ProgressWindow::closeEvent(QCloseEvent* event) {
+  if (busy_) {
+    event->ignore();
+  } else {
+    event->accept();
+  }
+}

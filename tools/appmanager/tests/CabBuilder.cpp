@@ -1,0 +1,108 @@
+#include "CabBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+namespace {
+
+constexpr int kBlockBytes = 32768;
+constexpr quint16 kNameIsUtf8 = 0x80;
+constexpr quint16 kArchiveAttribute = 0x20;
+
+void Put16(QByteArray& out, quint16 value) {
+  char bytes[2];
+  qToLittleEndian(value, bytes);
+  out.append(bytes, 2);
+}
+
+void Put32(QByteArray& out, quint32 value) {
+  char bytes[4];
+  qToLittleEndian(value, bytes);
+  out.append(bytes, 4);
+}
+
+}  // namespace
+
+QByteArray BuildCabinet(const std::vector<CabMember>& members) {
+  QByteArray payload;
+  QByteArray files;
+  for (const CabMember& member : members) {
+    Put32(files, static_cast<quint32>(member.data.size()));
+    Put32(files, static_cast<quint32>(payload.size()));
+    Put16(files, 0);                                    // folder
+    Put16(files, ((2024 - 1980) << 9) | (5 << 5) | 1);  // date
+    Put16(files, 12 << 11);                             // time
+    Put16(files, kArchiveAttribute | kNameIsUtf8);
+    files.append(member.name);
+    files.append('\0');
+    payload.append(member.data);
+  }
+  QByteArray blocks;
+  int blockCount = 0;
+  for (qsizetype at = 0; at < payload.size() || blockCount == 0; at += kBlockBytes) {
+    const QByteArray chunk = payload.mid(at, kBlockBytes);
+    Put32(blocks, 0);  // no checksum
+    Put16(blocks, static_cast<quint16>(chunk.size()));
+    Put16(blocks, static_cast<quint16>(chunk.size()));
+    blocks.append(chunk);
+    ++blockCount;
+  }
+
+  constexpr int kHeaderBytes = 36;
+  constexpr int kFolderBytes = 8;
+  const quint32 filesAt = kHeaderBytes + kFolderBytes;
+  const quint32 dataAt = filesAt + static_cast<quint32>(files.size());
+  QByteArray cab("MSCF");
+  Put32(cab, 0);
+  Put32(cab, dataAt + static_cast<quint32>(blocks.size()));
+  Put32(cab, 0);
+  Put32(cab, filesAt);
+  Put32(cab, 0);
+  cab.append(char(3));  // version 1.3
+  cab.append(char(1));
+  Put16(cab, 1);  // folders
+  Put16(cab, static_cast<quint16>(members.size()));
+  Put16(cab, 0);  // flags
+  Put16(cab, 0x1234);
+  Put16(cab, 0);
+  Put32(cab, dataAt);
+  Put16(cab, static_cast<quint16>(blockCount));
+  Put16(cab, 0);  // stored, no compression
+  cab.append(files);
+  cab.append(blocks);
+  return cab;
+}
+
+std::vector<CabMember> GoodPackageMembers() {
+  // The program is larger than one data block so that members span blocks.
+  QByteArray program("#!/bin/sh\necho vornik\n");
+  program.append(QByteArray(40000, '#'));
+  return {
+      {"vornik", program},
+      {"vornik.desktop",
+       "[Desktop Entry]\nType=Application\nName=Vornik\nExec=vornik\nIcon=vornik\n"},
+      {"vornik-16.png", "icon16"},
+      {"vornik-32.png", "icon32"},
+      {"vornik-48.png", "icon48"},
+  };
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+  ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    ADD_FAILURE() << "cannot read " << path.toStdString();
+    return {};
+  }
+  return file.readAll();
+}

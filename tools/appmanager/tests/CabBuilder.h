@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+// Writes small uncompressed cabinets with any member names, so tests can make the packages a
+// careful tool would refuse to make.
+struct CabMember {
+  QByteArray name;  // stored as given, flagged as UTF-8
+  QByteArray data;
+};
+
+QByteArray BuildCabinet(const std::vector<CabMember>& members);
+
+// The members of a good game package: a program, a desktop entry and the three icons.
+std::vector<CabMember> GoodPackageMembers();
+
+void WriteFile(const QString& path, const QByteArray& bytes);
+QByteArray ReadFile(const QString& path);

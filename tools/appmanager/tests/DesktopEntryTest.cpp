@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "DesktopEntry.h"
+#include "SetupError.h"
+
+namespace {
+
+TEST(DesktopExecArgumentTest, QuotesAndEscapesAsTheDesktopEntryRulesAsk) {
+  const struct {
+    const char16_t* path;
+    const char16_t* expected;
+  } cases[] = {
+      {u"/home/ann/.local/bin/vornik", u"\"/home/ann/.local/bin/vornik\""},
+      {u"/home/ann smith/bin/vornik", u"\"/home/ann smith/bin/vornik\""},
+      // '"', '`', '$' and '\' are escaped inside the quotes, then every backslash doubled.
+      {u"/h/a\"b/v", u"\"/h/a\\\\\"b/v\""},
+      {u"/h/$HOME`x`/v", u"\"/h/\\\\$HOME\\\\`x\\\\`/v\""},
+      {u"/h/a\\b/v", u"\"/h/a\\\\\\\\b/v\""},
+      {u"/h/100%/v", u"\"/h/100%%/v\""},
+      {u"/h/\u00FCml\u00E4ut/v", u"\"/h/\u00FCml\u00E4ut/v\""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DesktopExecArgument(QString::fromUtf16(c.path)), QString::fromUtf16(c.expected));
+  }
+  EXPECT_THROW(DesktopExecArgument(QStringLiteral("/h/a\nb")), ESetupError);
+}
+
+TEST(DesktopEntryForProgramTest, ReplacesOnlyTheMainGroupsExec) {
+  const QByteArray packaged =
+      "# made for the menu\r\n[Desktop Entry]\r\nType=Application\r\nName=Vornik\r\n"
+      "Exec = vornik --old\r\nExecutable=kept\r\nIcon=vornik\r\n\r\n"
+      "[Desktop Action Other]\r\nExec=vornik --other\r\n";
+  const QByteArray expected =
+      "# made for the menu\n[Desktop Entry]\nType=Application\nName=Vornik\n"
+      "Exec=\"/home/u/.local/bin/vornik\"\nExecutable=kept\nIcon=vornik\n\n"
+      "[Desktop Action Other]\nExec=vornik --other\n";
+  EXPECT_EQ(DesktopEntryForProgram(packaged, QStringLiteral("/home/u/.local/bin/vornik")),
+            expected);
+}
+
+TEST(DesktopEntryForProgramTest, RefusesEntriesItCannotMend) {
+  const struct {
+    const char* name;
+    QByteArray text;
+    const char* expected;
+  } cases[] = {
+      {"NoGroup", "Exec=vornik\n", "no [Desktop Entry] group"},
+      {"ExecElsewhere", "[Desktop Entry]\nName=V\n[Other]\nExec=vornik\n", "no Exec key"},
+      {"NotUtf8", "[Desktop Entry]\nName=\xFC\nExec=vornik\n", "not UTF-8"},
+  };
+  for (const auto& c : cases) {
+    try {
+      DesktopEntryForProgram(c.text, QStringLiteral("/bin/vornik"));
+      ADD_FAILURE() << c.name << ": no error";
+    } catch (const ESetupError& error) {
+      EXPECT_TRUE(error.Message().contains(QString::fromUtf8(c.expected)))
+          << c.name << ": " << error.what();
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "CabBuilder.h"
+#include "Installer.h"
+#include "SetupError.h"
+#include "TestHome.h"
+
+namespace {
+
+const QStringList kInstalledFiles{
+    QStringLiteral(".local/bin/vornik"),
+    QStringLiteral(".local/share/applications/vornik.desktop"),
+    QStringLiteral(".local/share/icons/hicolor/16x16/apps/vornik.png"),
+    QStringLiteral(".local/share/icons/hicolor/32x32/apps/vornik.png"),
+    QStringLiteral(".local/share/icons/hicolor/48x48/apps/vornik.png"),
+};
+
+class InstallerTest : public testing::Test {
+ protected:
+  InstallLocations Where() const {
+    return InstallLocations::UnderHome(home_.Home(), home_.DataHome());
+  }
+  void PutPackage(const std::vector<CabMember>& members) {
+    WriteFile(home_.PackageFile(), BuildCabinet(members));
+  }
+  QString ErrorInstalling() {
+    try {
+      InstallFromDescription(home_.DescriptionFile(), Where());
+    } catch (const ESetupError& error) {
+      return error.Message();
+    }
+    return {};
+  }
+  void ExpectGoodInstallation() {
+    EXPECT_EQ(home_.FilesUnderHome(), kInstalledFiles);
+    const QString program = home_.Home() + QStringLiteral("/.local/bin/vornik");
+    EXPECT_EQ(ReadFile(program), GoodPackageMembers()[0].data);
+    EXPECT_TRUE(QFileInfo(program).isExecutable());
+    const QByteArray entry =
+        ReadFile(home_.DataHome() + QStringLiteral("/applications/vornik.desktop"));
+    EXPECT_TRUE(entry.contains("\nExec=\"" + QFile::encodeName(program) + "\"\n"))
+        << entry.toStdString();
+    EXPECT_EQ(ReadFile(home_.DataHome() + QStringLiteral("/icons/hicolor/32x32/apps/vornik.png")),
+              QByteArray("icon32"));
+  }
+
+  TestHome home_;
+};
+
+TEST_F(InstallerTest, InstallsEveryFileAndReportsEachStep) {
+  PutPackage(GoodPackageMembers());
+  std::vector<int> done;
+  int lastTotal = 0;
+  const QString name = InstallFromDescription(home_.DescriptionFile(), Where(),
+                                              [&](int step, int total, const QString& text) {
+                                                EXPECT_FALSE(text.isEmpty());
+                                                done.push_back(step);
+                                                lastTotal = total;
+                                              });
+  EXPECT_EQ(name, QStringLiteral("Vornik - the snake game"));
+  ExpectGoodInstallation();
+  ASSERT_FALSE(done.empty());
+  EXPECT_EQ(done.front(), 0);
+  EXPECT_EQ(done.back(), lastTotal);
+  EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+}
+
+TEST_F(InstallerTest, InstallingTwiceGivesTheSameFiles) {
+  PutPackage(GoodPackageMembers());
+  InstallFromDescription(home_.DescriptionFile(), Where());
+  InstallFromDescription(home_.DescriptionFile(), Where());
+  ExpectGoodInstallation();
+}
+
+TEST_F(InstallerTest, ANewerPackageReplacesEveryFile) {
+  PutPackage(GoodPackageMembers());
+  InstallFromDescription(home_.DescriptionFile(), Where());
+  auto newer = GoodPackageMembers();
+  newer[4].data = "new icon48";
+  PutPackage(newer);
+  InstallFromDescription(home_.DescriptionFile(), Where());
+  EXPECT_EQ(ReadFile(home_.DataHome() + QStringLiteral("/icons/hicolor/48x48/apps/vornik.png")),
+            QByteArray("new icon48"));
+  EXPECT_EQ(home_.FilesUnderHome(), kInstalledFiles);
+}
+
+// A failed installation over a good one leaves the good one exactly as it was, and a failed
+// first installation leaves no file at all.
+TEST_F(InstallerTest, AFailureLeavesTheFormerStateWhole) {
+  auto hostile = GoodPackageMembers();
+  hostile.push_back({"../../.bashrc", "echo owned"});
+  auto incomplete = GoodPackageMembers();
+  incomplete.pop_back();
+  auto badEntry = GoodPackageMembers();
+  badEntry[1].data = "[Desktop Entry]\nName=Vornik\n";
+  const QByteArray good = BuildCabinet(GoodPackageMembers());
+  const struct {
+    const char* name;
+    std::optional<QByteArray> package;  // nullopt: no package file at all
+    const char* expected;
+  } cases[] = {
+      {"Missing", std::nullopt, "does not exist"},
+      {"Truncated", good.left(good.size() / 2), "cannot be installed"},
+      {"HostileName", BuildCabinet(hostile), "leads out of its folder"},
+      {"Incomplete", BuildCabinet(incomplete), "does not hold \"vornik-48.png\""},
+      {"EntryWithoutExec", BuildCabinet(badEntry), "no Exec key"},
+  };
+  for (const bool installedBefore : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (installedBefore ? " over a good installation" : ""));
+      QFile::remove(home_.PackageFile());
+      if (installedBefore) {
+        PutPackage(GoodPackageMembers());
+        InstallFromDescription(home_.DescriptionFile(), Where());
+        QFile::remove(home_.PackageFile());
+      } else {
+        ASSERT_TRUE(QDir(home_.Home()).removeRecursively());
+      }
+      if (c.package) WriteFile(home_.PackageFile(), *c.package);
+
+      const QString message = ErrorInstalling();
+      EXPECT_TRUE(message.contains(QString::fromUtf8(c.expected))) << message.toStdString();
+      if (installedBefore) {
+        ExpectGoodInstallation();
+      } else {
+        EXPECT_TRUE(home_.FilesUnderHome().isEmpty())
+            << home_.FilesUnderHome().join(u' ').toStdString();
+      }
+    }
+  }
+}
+
+// The delivery's own description file and the cabinet gcab made (compressed) from the built game.
+TEST_F(InstallerTest, TheBuiltDeliveryInstallsTheBuiltGame) {
+  const InstallLocations where = Where();
+  const QString name = InstallFromDescription(QStringLiteral(DELIVERY_DIR "/Vornik.ini"), where);
+  EXPECT_FALSE(name.isEmpty());
+  EXPECT_EQ(home_.FilesUnderHome(), kInstalledFiles);
+  EXPECT_EQ(ReadFile(where.programFile), ReadFile(QStringLiteral(GAME_PROGRAM)));
+  EXPECT_TRUE(QFileInfo(where.programFile).isExecutable());
+  for (const int size : kIconSizes) {
+    EXPECT_EQ(ReadFile(where.IconFile(size)),
+              ReadFile(QStringLiteral(GAME_ICON_DIR "/vornik-%1.png").arg(size)));
+  }
+  const QByteArray entry = ReadFile(where.DesktopEntryFile());
+  EXPECT_TRUE(entry.startsWith("[Desktop Entry]\n")) << entry.toStdString();
+  EXPECT_TRUE(entry.contains("\nExec=\"" + QFile::encodeName(where.programFile) + "\"\n"))
+      << entry.toStdString();
+  EXPECT_TRUE(entry.contains("\nIcon=vornik\n")) << entry.toStdString();
+}
+
+TEST_F(InstallerTest, LocationsFollowTheEnvironment) {
+  ScopedEnvironmentVariable home("HOME", "/home/ann");
+  const struct {
+    const char* dataHome;  // nullptr: unset
+    const char* expectedDataHome;
+  } cases[] = {
+      {nullptr, "/home/ann/.local/share"},
+      {"", "/home/ann/.local/share"},
+      {"relative/share", "/home/ann/.local/share"},
+      {"/data/ann", "/data/ann"},
+  };
+  for (const auto& c : cases) {
+    ScopedEnvironmentVariable dataHome("XDG_DATA_HOME", c.dataHome);
+    const InstallLocations where = InstallLocations::ForCurrentUser();
+    const QString expected = QString::fromUtf8(c.expectedDataHome);
+    EXPECT_EQ(where.programFile, QStringLiteral("/home/ann/.local/bin/vornik"));
+    EXPECT_EQ(where.DesktopEntryFile(), expected + QStringLiteral("/applications/vornik.desktop"));
+    EXPECT_EQ(where.IconFile(16),
+              expected + QStringLiteral("/icons/hicolor/16x16/apps/vornik.png"));
+  }
+}
+
+}  // namespace

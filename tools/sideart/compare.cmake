@@ -1,0 +1,10 @@
+# Draws the side picture afresh and fails when it differs from the committed file by one byte.
+execute_process(COMMAND ${GENERATOR} ${OUTPUT} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "the side picture generator failed (${result})")
+endif()
+file(SHA256 ${OUTPUT} fresh)
+file(SHA256 ${COMMITTED} committed)
+if(NOT fresh STREQUAL committed)
+  message(FATAL_ERROR "${COMMITTED} differs from a fresh drawing: rebuild it with the vornik_gen_sideart target, writing setup/resources/side.jpg")
+endif()
