@@ -2,7 +2,8 @@
 # Lets the replay runner's bot play LEVELS levels on each difficulty, in chunks of a tenth, and
 # prints the runner's resident memory after each chunk. Fails when a run does not complete its
 # levels, when the runner reports anything on stderr (a sanitizer finding, say), or when memory
-# grows by more than 2 MB between the first chunk and the last.
+# grows by more than 2 MB between the end of the warm-up (the first two chunks, while the
+# sanitizer's quarantine and the allocator's caches fill) and the last chunk.
 # Usage: scripts/soak-replay.sh [levels] [runner] [difficulties]
 #   (defaults: 1000, build/asan/vornik/vornik-replay, "0 1 2 3")
 set -euo pipefail
@@ -24,7 +25,7 @@ for difficulty in $difficulties; do
   coproc RUNNER { exec "$runner" 2>"$work/stderr.$difficulty"; }
   # End the title, open New Game, choose the difficulty.
   printf 'tap 120 160\nframes 1\ntap 120 55\ntap 120 %d\n' "${buttons[$difficulty]}" >&"${RUNNER[1]}"
-  done_levels=0 first_rss= last_rss= started=$SECONDS
+  done_levels=0 chunks=0 first_rss= last_rss= started=$SECONDS
   while (( done_levels < levels )); do
     n=$(( levels - done_levels < chunk ? levels - done_levels : chunk ))
     echo "autoplay $n" >&"${RUNNER[1]}"
@@ -32,7 +33,8 @@ for difficulty in $difficulties; do
     got=$(sed 's/.*"levels": \([0-9]*\).*/\1/' <<<"$line")
     rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$RUNNER_PID/status")
     done_levels=$(( done_levels + got ))
-    first_rss=${first_rss:-$rss}
+    chunks=$(( chunks + 1 ))
+    (( chunks < 2 )) || first_rss=${first_rss:-$rss}
     last_rss=$rss
     echo "difficulty $difficulty: $done_levels levels, resident $rss kB  $line"
     (( got == n )) || { echo "difficulty $difficulty: the bot got stuck"; failed=1; break; }
@@ -50,7 +52,7 @@ for difficulty in $difficulties; do
   if [ -s "$work/stderr.$difficulty" ]; then
     echo "difficulty $difficulty: the runner said:"; cat "$work/stderr.$difficulty"; failed=1
   fi
-  if (( last_rss - first_rss > 2048 )); then
+  if (( last_rss - ${first_rss:-$last_rss} > 2048 )); then
     echo "difficulty $difficulty: memory grew from $first_rss kB to $last_rss kB"; failed=1
   fi
 done
