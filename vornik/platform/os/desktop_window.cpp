@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/os/frame_scaler.h"
 #include "platform/os/png_image.h"
 
 namespace {
@@ -37,7 +38,9 @@ bool HeadlessRequested() {
 // fall back to drawing off screen, and a player would see nothing.
 bool OpenDesktop(std::string& reason) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  // The window's picture stays a plain shared-memory image: SDL would otherwise put a graphics
+  // context behind it, which costs start-up time and tens of megabytes for a 240x320 game.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const char* chosen = std::getenv("SDL_VIDEODRIVER");
   bool opened = false;
   if (HeadlessRequested()) {
@@ -176,8 +179,6 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Create(const std::string& title,
 }
 
 DesktopWindow::~DesktopWindow() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) {
     SDL_DestroyWindow(window_);
     if (controllersOpened_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -216,35 +217,56 @@ std::vector<std::uint16_t> DesktopWindow::LastFrame() const {
 
 void DesktopWindow::UpdateLayout() {
   int w = kWidth, h = kHeight;
-  if (renderer_) {
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-  } else {
-    SDL_GetWindowSize(window_, &w, &h);
-  }
+  SDL_GetWindowSizeInPixels(window_, &w, &h);
+  drawWhole_ = true;
   std::lock_guard<std::mutex> hold(frameLock_);
   layout_ = DisplayLayout::Fit(w, h);
 }
 
-// The renderer takes most of a window's start-up (an OpenGL context); the window is shown
-// without it, and the main thread makes it while it would otherwise only wait.
+// Nothing is left to make: the window's picture comes with the window. Kept as the point after
+// which presenting may begin.
 void DesktopWindow::FinishSetup() {
-  if (setupDone_) return;
   setupDone_ = true;
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_) {
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
-                                 kWidth, kHeight);
-  }
-  if (!texture_) {
-    std::fprintf(stderr, "The game cannot draw in its window: %s\n", SDL_GetError());
-    RecordFailure(SDL_GetError());
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    renderer_ = nullptr;
-    return;
-  }
-  UpdateLayout();
+}
+
+// Draws the last frame into the window's picture: the whole picture (letter-box included) when
+// `whole`, else only the frame's rectangle. False when the picture cannot be drawn into.
+bool DesktopWindow::DrawFrameInto(SDL_Surface* surface, bool whole) {
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   std::lock_guard<std::mutex> hold(frameLock_);
-  frameDirty_ = true;
+  DisplayLayout at = layout_;
+  at.width = std::min(at.width, surface->w - at.x);
+  at.height = std::min(at.height, surface->h - at.y);
+  const SDL_PixelFormat* format = surface->format;
+  if (format->BytesPerPixel == 4 && at.x >= 0 && at.y >= 0) {
+    if (!scaler_ || scalerFormat_ != format->format) {
+      PixelLayout32 layout;
+      layout.redShift = format->Rshift;
+      layout.redLoss = format->Rloss;
+      layout.greenShift = format->Gshift;
+      layout.greenLoss = format->Gloss;
+      layout.blueShift = format->Bshift;
+      layout.blueLoss = format->Bloss;
+      layout.fill = format->Amask;
+      scaler_ = std::make_unique<FrameScaler>(layout);
+      scalerFormat_ = format->format;
+    }
+    scaler_->Draw(frame_.data(), static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4,
+                  at.x, at.y, at.width, at.height);
+  } else if (SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+                 frame_.data(), kWidth, kHeight, 16, kWidth * 2, SDL_PIXELFORMAT_RGB565)) {
+    // Rare pixel formats: SDL converts and scales.
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_Rect target{layout_.x, layout_.y, layout_.width, layout_.height};
+    SDL_BlitScaled(source, nullptr, surface, &target);
+    SDL_FreeSurface(source);
+    frameDirty_ = false;
+    return true;
+  }
+  frameDirty_ = false;
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return true;
 }
 
 void DesktopWindow::Present() {
@@ -255,20 +277,27 @@ void DesktopWindow::Present() {
     if (!frameSubmitted_) return;
   }
   FinishSetup();
-  if (!renderer_ || input_.minimized) return;
-  SDL_Rect target{};
+  if (input_.minimized) return;
+  // A resized window gets a new picture, which is drawn whole; an exposed one is only put on
+  // the screen again.
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) {
+    static bool told = false;
+    if (!told) std::fprintf(stderr, "The game cannot draw in its window: %s\n", SDL_GetError());
+    told = true;
+    RecordFailure(SDL_GetError());
+    return;
+  }
+  bool whole = drawWhole_ || surface != shownSurface_;
+  bool dirty;
   {
     std::lock_guard<std::mutex> hold(frameLock_);
-    if (frameDirty_) {
-      SDL_UpdateTexture(texture_, nullptr, frame_.data(), kWidth * sizeof(std::uint16_t));
-      frameDirty_ = false;
-    }
-    target = {layout_.x, layout_.y, layout_.width, layout_.height};
+    dirty = frameDirty_;
   }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-  SDL_RenderPresent(renderer_);
+  if ((whole || dirty) && !DrawFrameInto(surface, whole)) return;
+  shownSurface_ = surface;
+  drawWhole_ = false;
+  SDL_UpdateWindowSurface(window_);
   ReportFirstFrame();
 }
 

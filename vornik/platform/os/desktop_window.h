@@ -18,8 +18,8 @@
 #include "platform/os/types.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
+class FrameScaler;
 
 // Where a 240x320 picture sits inside a window: the largest whole scale that fits, centred.
 struct DisplayLayout {
@@ -65,13 +65,17 @@ class DesktopWindow final : public FrameSink {
  private:
   DesktopWindow() = default;
   void Present();
+  bool DrawFrameInto(SDL_Surface* surface, bool whole);
   void UpdateLayout();
   void ToggleFullScreen();
   void OpenControllersOnce();
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  // The window's own picture, drawn by the CPU: no graphics context to start or keep in memory.
+  SDL_Surface* shownSurface_ = nullptr;  // the surface last drawn into; a new one is drawn whole
+  bool drawWhole_ = true;                // the layout changed since the last drawing
+  std::unique_ptr<FrameScaler> scaler_;  // for the window's 32-bit pixel format
+  std::uint32_t scalerFormat_ = 0;
   DesktopInputState input_;
   std::function<void()> frameReady_;
   bool controllersOpened_ = false;
