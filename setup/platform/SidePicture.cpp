@@ -7,19 +7,7 @@
 
 #include "SetupError.h"
 #include "platform/JpegImage.h"
-
-namespace {
-
-QByteArray ReadWholeFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    throw ESetupError(QStringLiteral("Cannot open file \"%1\". %2")
-                          .arg(QDir::toNativeSeparators(path), file.errorString()));
-  }
-  return file.readAll();
-}
-
-}  // namespace
+#include "platform/WholeFile.h"
 
 QImage LoadSidePicture(const QString& path) {
   const QString extension = QFileInfo(path).suffix().toLower();

@@ -21,15 +21,6 @@ bool IsSafeBaseName(const QString& baseName) {
   return !baseName.contains(u'/') && !baseName.contains(u'\\') && !baseName.contains(u"..");
 }
 
-QByteArray ReadLicenceFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    throw ESetupError(QStringLiteral("Cannot open file \"%1\". %2")
-                          .arg(QDir::toNativeSeparators(path), file.errorString()));
-  }
-  return file.readAll();
-}
-
 }  // namespace
 
 TfrmLicense::TfrmLicense(QWidget* parent)
@@ -87,7 +78,7 @@ void TfrmLicense::LoadLicence() {
   const QString neutral = JoinPath(SourceDir, kNeutralLicence);
   // Where the copy could not be made (a read-only folder), the neutral text itself serves.
   const QString source = !QFile::exists(path) && QFile::exists(neutral) ? neutral : path;
-  ReadLicenceText(ReadLicenceFile(source), *RichEdit1->document());
+  ReadLicenceText(ReadWholeFile(source), *RichEdit1->document());
 }
 
 QString TfrmLicense::GetLicenseFileName() const {
