@@ -10,6 +10,7 @@
 #include "Languages.h"
 #include "SetupError.h"
 #include "platform/RtfReader.h"
+#include "platform/WholeFile.h"
 #include "wizard/RichEditReplaceAll.h"
 
 namespace {
