@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -62,7 +63,9 @@ bool LoadShot(const fs::path& path, CGapiSurface& surface) {
 
 class ReplayScript : public ::testing::TestWithParam<std::string> {
  protected:
-  fs::path work_ = fs::path(::testing::TempDir()) / ("replay_" + GetParam());
+  // Per process too: ctest runs scripts side by side.
+  fs::path work_ =
+      fs::path(::testing::TempDir()) / ("replay_" + GetParam() + "." + std::to_string(::getpid()));
   void SetUp() override {
     fs::remove_all(work_);
     fs::create_directories(work_);

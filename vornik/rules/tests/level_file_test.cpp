@@ -1,6 +1,7 @@
 #include "rules/level_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -78,7 +79,10 @@ TEST(LevelFile, ChecksSizeCountBorderExitAndStart) {
 
 class LevelFileOnDisk : public ::testing::Test {
  protected:
-  std::filesystem::path dir_ = std::filesystem::path(::testing::TempDir()) / "level_file_test";
+  // One folder per test and process: ctest runs the tests of this fixture side by side.
+  std::filesystem::path dir_ = std::filesystem::path(::testing::TempDir()) /
+                               ("level_file_test." + std::to_string(::getpid()) + "." +
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
   void SetUp() override { std::filesystem::create_directories(dir_); }
   void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string Write(const char* name, const std::vector<std::uint8_t>& bytes) {
