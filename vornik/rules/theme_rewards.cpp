@@ -1,11 +1,8 @@
 #include "rules/theme_rewards.h"
 
-#include <unistd.h>
+#include <string_view>
 
-#include <cstdio>
-#include <string>
-#include <system_error>
-
+#include "platform/os/file_replace.h"
 #include "platform/os/resources.h"
 
 namespace {
@@ -26,20 +23,6 @@ std::optional<ThemeReward> ThemeRewardFor(std::int32_t level) {
 bool WriteResourceToFile(HINSTANCE instance, DWORD id, const std::filesystem::path& path) {
   auto bytes = FindResourceBytes(instance, id, u"THEMES");
   if (bytes.empty()) return false;
-
-  std::filesystem::path temporary = path;
-  temporary += ".tmp-" + std::to_string(::getpid());
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (!file) return false;
-  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  written = std::fflush(file) == 0 && written;
-  written = ::fsync(::fileno(file)) == 0 && written;
-  written = std::fclose(file) == 0 && written;
-  std::error_code error;
-  if (written) std::filesystem::rename(temporary, path, error);
-  if (!written || error) {
-    std::filesystem::remove(temporary, error);
-    return false;
-  }
-  return true;
+  return ReplaceFileContents(
+      path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
