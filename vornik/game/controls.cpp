@@ -6,6 +6,7 @@
 #include "game/steering.h"
 
 HRESULT Game::OnKeyDown(DWORD key, GDKEYLIST& keyList) {
+  const BothLocks locks(*this);
   if (!rules_.GameRunning() || PanelShowing()) return S_OK;
   // Every comparison is made, so a key listed twice does both things.
   if (key == keyList.vkB) ShowMainMenu();

@@ -28,6 +28,8 @@ void DrawLine(CGapiSurface& surface, LONG x, LONG y, const char* format, int a, 
 }  // namespace
 
 void Game::StepIfDue(DWORD now) {
+  // The box a step opens is up before an input can reach the level the step restarted.
+  const BothLocks locks(*this);
   if (panels_.Showing() || menuBeingBuilt_) return;
   ShowRulesMessage(rules_.StepIfDue(now));
 }

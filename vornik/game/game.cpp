@@ -13,6 +13,16 @@ Game::Game(const ShellConfig& config) : GameShell(config), rules_(settingsTable,
   soundOff_ = settings.GetFlag(SettingSlot::SoundOff);
 }
 
+Game::BothLocks::BothLocks(const Game& game) : game_(game) {
+  game_.panels_.Lock();
+  game_.rules_.Mutex().lock();
+}
+
+Game::BothLocks::~BothLocks() {
+  game_.rules_.Mutex().unlock();
+  game_.panels_.Unlock();
+}
+
 Game::~Game() {
   panels_.Clear();
   settingsTable.Save();
@@ -37,6 +47,7 @@ void Game::AdvanceLevel() {
 }
 
 void Game::StepGame() {
+  const BothLocks locks(*this);
   ShowRulesMessage(rules_.StepGame(GetTickCount()));
 }
 
@@ -76,6 +87,7 @@ void Game::ShowMessage(std::u16string_view text, PanelKind kind) {
 void Game::SetSoundOff(bool off) {
   soundOff_ = off ? 1 : 0;
   settingsTable.SetFlag(SettingSlot::SoundOff, off ? 1 : 0);
+  settingsTable.WriteThrough();
 }
 
 void Game::PlayGameSound(DWORD waveId) {

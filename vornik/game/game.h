@@ -4,9 +4,11 @@
 // the panel stack, the HUD's pictures and the title picture's timing.
 //
 // Threads: steps, the HUD and the title run on the frame thread; keys, taps and panel actions on
-// the window thread. Panel actions and steps are serialised by the rules lock; the panel stack
-// has its own re-entrant lock, which may be held while the rules lock is taken but never the
-// other way round.
+// the window thread. The panel stack has its own re-entrant lock, which may be held while the
+// rules lock is taken but never the other way round. A step and the box it opens, and an input
+// with everything it does (a panel closed and the action that follows it), each run under both
+// locks, so neither thread ever sees the other half-way: no step between a closed box and its
+// action, and no key or tap between a crash and its box.
 
 #include <array>
 #include <atomic>
@@ -99,6 +101,18 @@ class Game : public GameShell, private RulesEffects {
   HRESULT CreatePictures(HINSTANCE instance);
   // The strip under the playfield: apple-time bar, counts, pad, Menu button and sound icon.
   void DrawHud(DWORD now);
+
+  // Both locks, taken in their order for one scope.
+  class BothLocks {
+   public:
+    explicit BothLocks(const Game& game);
+    ~BothLocks();
+    BothLocks(const BothLocks&) = delete;
+    BothLocks& operator=(const BothLocks&) = delete;
+
+   private:
+    const Game& game_;
+  };
 
   mutable PanelStack panels_;
   GameRules rules_;

@@ -7,25 +7,11 @@
 #include "game/steering.h"
 #include "rules/difficulty.h"
 
-namespace {
-
-// Holds the panel lock for one scope.
-class PanelLock {
- public:
-  explicit PanelLock(Game& game) : game_(game) { game_.LockPanels(); }
-  ~PanelLock() { game_.UnlockPanels(); }
-  PanelLock(const PanelLock&) = delete;
-  PanelLock& operator=(const PanelLock&) = delete;
-
- private:
-  Game& game_;
-};
-
-}  // namespace
-
+// Each hook holds both locks throughout: a box closed and the action it leads to are one step
+// for the frame thread, and a tap decided on before a crash never lands on the restarted level.
 HRESULT Game::OnStylusDown(LONG x, LONG y) {
+  const BothLocks locks(*this);
   if (PanelShowing()) {
-    PanelLock lock(*this);
     if (Panel* top = TopmostPanel()) top->StylusDown(x, y);
     return S_OK;
   }
@@ -40,24 +26,19 @@ HRESULT Game::OnStylusDown(LONG x, LONG y) {
 }
 
 HRESULT Game::OnStylusMove(LONG x, LONG y) {
+  const BothLocks locks(*this);
   if (!PanelShowing()) return S_OK;
-  PanelLock lock(*this);
   if (Panel* top = TopmostPanel()) top->StylusMove(x, y);
   return S_OK;
 }
 
 HRESULT Game::OnStylusUp(LONG x, LONG y) {
+  const BothLocks locks(*this);
   if (!PanelShowing()) return S_OK;
-  DWORD id = 0;
-  PanelKind kind = PanelKind::Message;
-  {
-    PanelLock lock(*this);
-    Panel* top = TopmostPanel();
-    if (top == nullptr) return S_OK;
-    id = top->StylusUp(x, y);
-    kind = top->Kind();
-  }
-  if (id != 0) ActOnPanelButton(kind, id);
+  Panel* top = TopmostPanel();
+  if (top == nullptr) return S_OK;
+  const DWORD id = top->StylusUp(x, y);
+  if (id != 0) ActOnPanelButton(top->Kind(), id);
   return S_OK;
 }
 

@@ -6,7 +6,9 @@
 // window thread. Every operation that changes the grid, the snake or several counters at once
 // holds the rules lock, so no step ever sees a half-started level. The counters are atomic words
 // so that the HUD and the controls may read them without the lock. The lock is never held while
-// a panel is opened: operations that lead to a panel return what to show instead.
+// a panel is opened by the rules themselves: operations that lead to a panel return what to show
+// instead. The lock is re-entrant, so the game may hold it across a panel change and the rule
+// that follows, and no step can fall between the two.
 
 #include <atomic>
 #include <cstdint>
@@ -67,7 +69,7 @@ class GameRules {
   void SetRequestedDirection(Direction d) { requestedDirection_ = d; }
 
   // The lock that guards the grid, the snake and the picture; held by readers of those.
-  std::mutex& Mutex() const { return mutex_; }
+  std::recursive_mutex& Mutex() const { return mutex_; }
   const Grid& GridCells() const { return grid_; }  // under Mutex()
   const CSnake& Snake() const { return snake_; }   // under Mutex()
 
@@ -98,7 +100,7 @@ class GameRules {
 
   SettingsTable& settings_;
   RulesEffects& effects_;
-  mutable std::mutex mutex_;
+  mutable std::recursive_mutex mutex_;
   LevelSet levels_;
   PlayfieldPicture picture_;
   Grid grid_{};
