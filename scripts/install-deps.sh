@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth xdotool libx11-dev
   gcab
+  desktop-file-utils appstream groff-base dpkg-dev lintian debootstrap
 )
 
 missing=()

@@ -77,6 +77,11 @@ std::vector<ImageResource> MakeImageCatalog() {
 }
 
 std::vector<ImageResource> MakeIconVariants() {
-  return {{"ICON", 166, "icon/vornik-16.png", MakeIcon(16), Ground::kAlpha},
-          {"ICON", 166, "icon/vornik-32.png", MakeIcon(32), Ground::kAlpha}};
+  // The desktop's hicolor sizes besides the program's own 48, each drawn at its size.
+  std::vector<ImageResource> variants;
+  for (const int size : {16, 24, 32, 64, 128, 256}) {
+    variants.push_back({"ICON", 166, "icon/vornik-" + std::to_string(size) + ".png",
+                        MakeIcon(size), Ground::kAlpha});
+  }
+  return variants;
 }

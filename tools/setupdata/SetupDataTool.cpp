@@ -5,6 +5,7 @@
 
 #include "CheckReport.h"
 #include "SetupError.h"
+#include "project_version.h"
 #include "uScramble.h"
 
 namespace {
@@ -19,6 +20,7 @@ constexpr const char* kUsage =
     "  decode <setup data> <plain.ini>   unscramble setup data back into its plain text\n"
     "  check <setup data>                report names, languages, pages and missing texts\n"
     "  --help                            show this text\n"
+    "  --version                         show the program's name and version\n"
     "\n"
     "Exit codes: 0 success, 1 a file could not be read or written or check found a fault\n"
     "that stops the setup, 2 wrong command line.\n";
@@ -67,6 +69,10 @@ int RunSetupDataTool(const QStringList& arguments, std::ostream& out, std::ostre
   const QString& command = arguments.front();
   if (command == "--help" || command == "-h" || command == "help") {
     out << kUsage;
+    return kExitOk;
+  }
+  if (command == "--version" && arguments.size() == 1) {
+    out << "setupdata " << kProjectVersion << "\n";
     return kExitOk;
   }
   const qsizetype expected = (command == "check") ? 2 : 3;

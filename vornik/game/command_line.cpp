@@ -6,6 +6,8 @@ GameCommandLine ParseGameCommandLine(const std::vector<std::string_view>& args) 
     const std::string_view arg = args[i];
     if (arg == "--help" || arg == "-h") {
       result.options.help = true;
+    } else if (arg == "--version") {
+      result.options.version = true;
     } else if (arg == "--demo") {
       result.options.demo = true;
     } else if (arg == "--levels" || arg.starts_with("--levels=")) {
@@ -39,6 +41,7 @@ std::string GameUsage() {
          "  --demo          play by itself until a key or a click\n"
          "  --levels FILE   play the level set in FILE instead of the built-in one\n"
          "  --help          show this text\n"
+         "  --version       show the program's name and version\n"
          "\n"
          "Settings and saved games live in $VORNIK_DEVICE_DIR\n"
          "(default $XDG_DATA_HOME/vornik/device).\n";

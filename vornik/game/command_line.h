@@ -1,5 +1,5 @@
 #pragma once
-// The game's command line: --help, --demo and --levels FILE.
+// The game's command line: --help, --version, --demo and --levels FILE.
 
 #include <string>
 #include <string_view>
@@ -7,6 +7,7 @@
 
 struct GameOptions {
   bool help = false;
+  bool version = false;
   bool demo = false;
   std::string levelsPath;  // empty: the built-in level set
 };

@@ -10,6 +10,7 @@
 #include "game/demo_mode.h"
 #include "game/game.h"
 #include "game/vornik_config.h"
+#include "project_version.h"
 #include "rules/level_file.h"
 
 namespace {
@@ -37,6 +38,10 @@ int main(int argc, char** argv) {
   const GameOptions& options = commandLine.options;
   if (options.help) {
     std::fputs(GameUsage().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("vornik %s\n", kProjectVersion);
     return 0;
   }
   // Checked before the game is built: a refused file opens no window and writes nothing.

@@ -11,6 +11,7 @@
 #include "game/game.h"
 #include "game/vornik_config.h"
 #include "platform/os/utf.h"
+#include "project_version.h"
 #include "replay/replay_session.h"
 #include "replay/runner_options.h"
 #include "rules/level_file.h"
@@ -69,6 +70,10 @@ int main(int argc, char** argv) {
   const RunnerOptions& options = commandLine.options;
   if (options.help) {
     std::fputs(RunnerUsage().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("vornik-replay %s\n", kProjectVersion);
     return 0;
   }
 

@@ -9,6 +9,8 @@ RunnerCommandLine ParseRunnerCommandLine(const std::vector<std::string_view>& ar
       onlyFiles = true;
     } else if (!onlyFiles && (arg == "--help" || arg == "-h")) {
       result.options.help = true;
+    } else if (!onlyFiles && arg == "--version") {
+      result.options.version = true;
     } else if (!onlyFiles && (arg == "--levels" || arg.starts_with("--levels="))) {
       const std::string_view path =
           arg != "--levels" ? arg.substr(9) : (i + 1 < args.size() ? args[++i] : "");
@@ -50,6 +52,7 @@ std::string RunnerUsage() {
          "\n"
          "  --levels FILE        play the level set in FILE instead of the built-in one\n"
          "  --help               show this text\n"
+         "  --version            show the program's name and version\n"
          "\n"
          "Exit status: 0 at the end, 2 for a bad option, file or command (then the\n"
          "settings in $VORNIK_DEVICE_DIR are left as they were).\n";

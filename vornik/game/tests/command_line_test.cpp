@@ -36,8 +36,21 @@ TEST(GameCommandLine, ReadsOptionsAndRefusesTheRest) {
   }
 }
 
+TEST(GameCommandLine, VersionIsAskedForOnlyByItsOption) {
+  const struct {
+    std::vector<std::string_view> args;
+    bool version;
+  } cases[] = {{{"--version"}, true}, {{"--demo", "--version"}, true}, {{}, false},
+               {{"--help"}, false}, {{"--levels", "--version"}, false}};
+  for (const auto& c : cases) {
+    const GameCommandLine line = ParseGameCommandLine(c.args);
+    EXPECT_EQ(line.error, "");
+    EXPECT_EQ(line.options.version, c.version) << c.args.size();
+  }
+}
+
 TEST(GameCommandLine, UsageNamesEveryOption) {
-  for (const char* option : {"--demo", "--levels FILE", "--help"})
+  for (const char* option : {"--demo", "--levels FILE", "--help", "--version"})
     EXPECT_NE(GameUsage().find(option), std::string::npos) << option;
 }
 

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/os/quiet_audio.h"
 #include "platform/os/resources.h"
 #include "platform/os/wav.h"
 
@@ -43,6 +44,7 @@ bool EnsureOpen(Output& output) {
   if (output.device != 0 && SDL_WasInit(SDL_INIT_AUDIO) != 0) SDL_CloseAudioDevice(output.device);
   output.device = 0;
   if (output.unavailable) return false;
+  QuietenAudioLibraryErrors();
   bool initialisedHere = SDL_WasInit(SDL_INIT_AUDIO) == 0;
   if (initialisedHere && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     output.unavailable = true;

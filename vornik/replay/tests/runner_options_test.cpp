@@ -35,10 +35,27 @@ TEST(RunnerOptions, ReadsOptionsAndOneScript) {
   }
 }
 
+TEST(RunnerOptions, VersionIsAskedForOnlyByItsOption) {
+  const struct {
+    std::vector<std::string_view> args;
+    bool version;
+    const char* script;
+  } cases[] = {{{"--version"}, true, ""},
+               {{"play.txt", "--version"}, true, "play.txt"},
+               {{"--", "--version"}, false, "--version"},
+               {{"--help"}, false, ""}};
+  for (const auto& c : cases) {
+    const RunnerCommandLine line = ParseRunnerCommandLine(c.args);
+    EXPECT_EQ(line.error, "");
+    EXPECT_EQ(line.options.version, c.version) << c.args.back();
+    EXPECT_EQ(line.options.scriptPath, c.script) << c.args.back();
+  }
+}
+
 TEST(RunnerOptions, UsageNamesEveryCommandAndOption) {
   for (const char* word :
        {"seed N", "frames N", "advance MS", "keydown", "keyup", "tap", "move", "state", "shot FILE",
-        "autoplay LEVELS", "quit", "--levels FILE", "--help"})
+        "autoplay LEVELS", "quit", "--levels FILE", "--help", "--version"})
     EXPECT_NE(RunnerUsage().find(word), std::string::npos) << word;
 }
 
