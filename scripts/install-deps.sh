@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libpng-dev qt6-base-dev libjpeg-dev libarchive-dev
+  libemf2svg-dev qt6-svg-dev libwmf-dev qt6-translations-l10n
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool libx11-dev

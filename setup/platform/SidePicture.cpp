@@ -7,6 +7,7 @@
 
 #include "SetupError.h"
 #include "platform/JpegImage.h"
+#include "platform/Metafile.h"
 #include "platform/WholeFile.h"
 
 QImage LoadSidePicture(const QString& path) {
@@ -23,9 +24,8 @@ QImage LoadSidePicture(const QString& path) {
     return image;
   }
   if (extension == u"emf" || extension == u"wmf") {
-    throw ESetupError(
-        QStringLiteral("The picture \"%1\" is a Windows metafile, which cannot be shown here.")
-            .arg(shown));
+    const auto kind = extension == u"emf" ? MetafileKind::Enhanced : MetafileKind::Windows;
+    return DecodeMetafile(ReadWholeFile(path), kind, shown);
   }
   throw ESetupError(QStringLiteral("The picture \"%1\" has an unknown picture format.").arg(shown));
 }

@@ -5,11 +5,14 @@
 #include <QTest>
 #include <cstdlib>
 
+#include "MetafileFixture.h"
 #include "WizardFixture.h"
 #include "wizard/frContainer.h"
 #include "wizard/frWizardBase.h"
 
 namespace {
+
+constexpr QRgb kSideColour = qRgb(255, 140, 0);
 
 const QString kResourceMessage = QStringLiteral(
     "Setup Wizard could not find the necessery resource files. The setup process will terminate!");
@@ -45,10 +48,10 @@ class StartupTest : public QObject {
     QTest::newRow("no application manager, default")
         << "unregister"
         << QStringLiteral("No Active Sync found on the system. Setup will terminate!");
-    QTest::newRow("metafile side picture")
-        << "image side.wmf"
-        << QStringLiteral(
-               "The picture \"%1side.wmf\" is a Windows metafile, which cannot be shown here.");
+    QTest::newRow("broken Windows metafile side picture")
+        << "image side.wmf" << QStringLiteral("The picture \"%1side.wmf\" could not be read: ");
+    QTest::newRow("broken enhanced metafile side picture")
+        << "image side.emf" << QStringLiteral("The picture \"%1side.emf\" could not be read: ");
     QTest::newRow("broken JPEG side picture")
         << "image side.jpg" << QStringLiteral("The picture \"%1side.jpg\" could not be read: ");
   }
@@ -82,6 +85,38 @@ class StartupTest : public QObject {
     QVERIFY2(boxes.errors.front().startsWith(message.arg(folder.Path())),
              qPrintable(boxes.errors.front()));
     QVERIFY(!form->FinishPending());
+  }
+
+  // The picture named by the setup data replaces the built-in one, stretched to the side area.
+  void ShowsItsSidePicture_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("enhanced metafile")
+        << "side.emf" << metafile_fixture::EnhancedMetafile(kSideColour, 185, 301);
+    QTest::newRow("Windows metafile")
+        << "Side.WMF" << metafile_fixture::WindowsMetafile(kSideColour, 185, 301);
+  }
+
+  void ShowsItsSidePicture() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    ProgramFolder folder;
+    folder.WriteFile(name, bytes);
+    SetupDataText data;
+    data.general += QStringLiteral("SetupImage=") + name + u'\n';
+    folder.WriteSetupData(data.Text());
+    ScriptedMessageBoxes boxes;
+    const auto form = folder.Start(boxes);
+    QVERIFY2(!form->StartupFailed(), qPrintable(boxes.errors.join(u'\n')));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    const QImage shown = form->Container->Image1->grab().toImage();
+    QCOMPARE(shown.size(), QSize(185, 301));
+    const QRgb centre = shown.pixel(92, 150);
+    QVERIFY2(std::abs(qRed(centre) - qRed(kSideColour)) <= 3 &&
+                 std::abs(qGreen(centre) - qGreen(kSideColour)) <= 3 &&
+                 std::abs(qBlue(centre) - qBlue(kSideColour)) <= 3,
+             qPrintable(QString::number(centre, 16)));
   }
 
   void ChoosesTheDefaultLanguage_data() {

@@ -1,0 +1,94 @@
+#include <QTest>
+#include <functional>
+
+#include "MetafileFixture.h"
+#include "SetupError.h"
+#include "platform/Metafile.h"
+
+using namespace metafile_fixture;
+
+Q_DECLARE_METATYPE(MetafileKind)
+
+namespace {
+
+bool Near(QRgb a, QRgb b) {
+  return std::abs(qRed(a) - qRed(b)) <= 3 && std::abs(qGreen(a) - qGreen(b)) <= 3 &&
+         std::abs(qBlue(a) - qBlue(b)) <= 3 && qAlpha(a) == 255;
+}
+
+QByteArray Bytes(MetafileKind kind, QRgb fill, int width, int height) {
+  return kind == MetafileKind::Enhanced ? EnhancedMetafile(fill, width, height)
+                                        : WindowsMetafile(fill, width, height);
+}
+
+}  // namespace
+
+class MetafileTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void DrawsTheRectangleInItsColour_data() {
+    QTest::addColumn<MetafileKind>("kind");
+    QTest::addColumn<QRgb>("fill");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("insetRectangle");
+    // Named colours: the Windows metafile player writes the nearest name it knows.
+    QTest::newRow("enhanced, orange, tall") << MetafileKind::Enhanced << qRgb(255, 140, 0) << 100
+                                            << 150 << true;
+    QTest::newRow("enhanced, blue, wide") << MetafileKind::Enhanced << qRgb(65, 105, 225) << 300
+                                          << 100 << true;
+    QTest::newRow("windows, orange, tall") << MetafileKind::Windows << qRgb(255, 140, 0) << 100
+                                           << 150 << false;
+    QTest::newRow("windows, blue, wide") << MetafileKind::Windows << qRgb(65, 105, 225) << 300
+                                         << 100 << false;
+  }
+
+  void DrawsTheRectangleInItsColour() {
+    QFETCH(MetafileKind, kind);
+    QFETCH(QRgb, fill);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, insetRectangle);
+    const QImage image = DecodeMetafile(Bytes(kind, fill, width, height), kind, QStringLiteral("x"));
+    // The longer side is drawn at the fixed size, the other keeps the proportions.
+    QCOMPARE(std::max(image.width(), image.height()), kMetafileLongSide);
+    QVERIFY2(std::abs(image.width() * height - image.height() * width) <= 2 * std::max(width, height),
+             qPrintable(QStringLiteral("%1x%2").arg(image.width()).arg(image.height())));
+    const QRgb centre = image.pixel(image.width() / 2, image.height() / 2);
+    QVERIFY2(Near(centre, fill), qPrintable(QString::number(centre, 16)));
+    if (insetRectangle) QCOMPARE(qAlpha(image.pixel(1, 1)), 0);
+  }
+
+  void RefusesWhatTheLibrariesRefuse_data() {
+    QTest::addColumn<MetafileKind>("kind");
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray enhanced = EnhancedMetafile(qRgb(255, 140, 0));
+    const QByteArray windows = WindowsMetafile(qRgb(255, 140, 0));
+    for (const MetafileKind kind : {MetafileKind::Enhanced, MetafileKind::Windows}) {
+      const char* name = kind == MetafileKind::Enhanced ? "enhanced" : "windows";
+      const QByteArray& own = kind == MetafileKind::Enhanced ? enhanced : windows;
+      const QByteArray& other = kind == MetafileKind::Enhanced ? windows : enhanced;
+      QTest::addRow("%s: empty", name) << kind << QByteArray();
+      QTest::addRow("%s: text", name) << kind << QByteArray("not a picture at all");
+      QTest::addRow("%s: the other kind", name) << kind << other;
+      QTest::addRow("%s: header cut short", name) << kind << own.left(20);
+      QTest::addRow("%s: end record cut off", name) << kind << own.chopped(6);
+    }
+  }
+
+  void RefusesWhatTheLibrariesRefuse() {
+    QFETCH(MetafileKind, kind);
+    QFETCH(QByteArray, bytes);
+    try {
+      const QImage image = DecodeMetafile(bytes, kind, QStringLiteral("side.x"));
+      QFAIL(qPrintable(QStringLiteral("drew a %1x%2 picture").arg(image.width()).arg(image.height())));
+    } catch (const ESetupError& error) {
+      QVERIFY2(error.Message().startsWith(u"The picture \"side.x\" could not be read: "),
+               qPrintable(error.Message()));
+    }
+  }
+};
+
+QTEST_MAIN(MetafileTest)
+#include "MetafileTest.moc"
