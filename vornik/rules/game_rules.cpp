@@ -13,6 +13,10 @@ std::int32_t Elapsed(DWORD now, DWORD since) {
   return static_cast<std::int32_t>(now - since);
 }
 
+// Spare lives: a game saved on its last life holds 0.
+constexpr std::int32_t kMinSavedLives = 0;
+constexpr std::int32_t kMaxSavedLives = 99;
+
 std::int32_t NextLifeThresholdAbove(std::int32_t score) {
   std::int64_t steps =
       score >= 0
@@ -121,6 +125,7 @@ RulesMessage GameRules::StepGame(DWORD now) {
 RulesMessage GameRules::StepLocked(DWORD now) {
   const DifficultyRules& rules = kDifficulties[difficulty_];
   lastStepTime_ = now;
+  settings_.WriteHighScoreIfDue(now);
   snake_.Move(RequestedDirection());
   picture_.DrawPlayfield(grid_, snake_);
   const SnakeCell head = snake_.Head();
@@ -145,6 +150,7 @@ RulesMessage GameRules::StepLocked(DWORD now) {
     gameRunning_ = false;
     lives_ = 0;
     level_ = 1;
+    settings_.WritePendingHighScore();
     return RulesMessage::GameOver;
   }
 
@@ -188,13 +194,16 @@ void GameRules::AwardPoints(std::int32_t points) {
   std::int64_t score = score_;
   std::int64_t threshold = lifeThreshold_;
   if (score <= threshold && score + points >= threshold) {
-    lifeThreshold_ += kPointsPerExtraLife;
+    lifeThreshold_ = static_cast<std::int32_t>(
+        std::min<std::int64_t>(threshold + kPointsPerExtraLife, INT32_MAX));
     ++lives_;
   }
-  score_ += points;
+  // The score stops at the largest it can hold rather than wrapping to a negative one.
+  score_ = static_cast<std::int32_t>(std::min<std::int64_t>(score + points, INT32_MAX));
   if (score_ > highScore_) {
     highScore_ = score_.load();
     settings_.SetInt(SettingSlot::HighScore, highScore_);
+    settings_.HighScoreRose(lastStepTime_);
   }
 }
 
@@ -211,6 +220,7 @@ void GameRules::SaveGame() {
   settings_.SetInt(SettingSlot::SavedLives, SettingsTable::Masked(lives_));
   settings_.SetInt(SettingSlot::SavedScore, SettingsTable::Masked(score_));
   settings_.SetInt(SettingSlot::SavedDifficulty, difficulty_);
+  settings_.WriteThrough();
 }
 
 bool GameRules::LoadSavedGame(DWORD now) {
@@ -218,8 +228,12 @@ bool GameRules::LoadSavedGame(DWORD now) {
   std::int32_t level = settings_.GetSavedLevel();
   std::int32_t difficulty = settings_.GetInt(SettingSlot::SavedDifficulty);
   if (level <= 0 || !levels_.HasLevel(level) || !ValidDifficulty(difficulty)) return false;
-  lives_ = settings_.GetSavedLives();
-  score_ = settings_.GetSavedScore();
+  // A hand-edited save could give counts that wrap once play adds to them.
+  std::int32_t lives = settings_.GetSavedLives();
+  std::int32_t score = settings_.GetSavedScore();
+  if (lives < kMinSavedLives || lives > kMaxSavedLives || score < 0) return false;
+  lives_ = lives;
+  score_ = score;
   difficulty_ = difficulty;
   lifeThreshold_ = NextLifeThresholdAbove(score_);
   StartLevelLocked(level, now);

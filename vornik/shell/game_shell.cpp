@@ -4,6 +4,8 @@
 #include <cwchar>
 
 #include "platform/os/clock.h"
+#include "platform/os/single_instance.h"
+#include "shell/settings_table.h"
 
 namespace {
 
@@ -90,7 +92,14 @@ HRESULT GameShell::Run() {
       // A display that failed to open is not closed.
     }
   }
+  if (errorText_[0]) {
+    // The box below may wait for ever: what the player has goes to disk first, and Ctrl+C or
+    // SIGTERM meanwhile end the process with the failure's status.
+    settingsTable.WriteThrough();
+    EndOnCloseSignal((status & 0xFF) != 0 ? (status & 0xFF) : 1);
+  }
   CloseMainWindow();
+  KeepCloseSignals();
   return status;
 }
 

@@ -1,10 +1,12 @@
 #include "shell/settings_table.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <span>
 #include <vector>
 
+#include "platform/os/clock.h"
 #include "platform/os/registry.h"
 
 constinit SettingsTable settingsTable;
@@ -39,6 +41,12 @@ std::uint64_t LeadingBytes(std::span<const BYTE> bytes) {
   std::uint64_t value = 0;
   for (std::size_t i = std::min(N, bytes.size()); i-- > 0;) value = (value << 8) | bytes[i];
   return value;
+}
+
+// "<file>: <reason>" for the last registry failure on this thread.
+std::string FailureText(LONG status) {
+  std::string text = RegistryFailureText();
+  return !text.empty() ? text : "the device registry: error " + std::to_string(status);
 }
 
 template <std::size_t N>
@@ -95,7 +103,19 @@ void SettingsTable::SetText(std::u16string_view text) {
 
 void SettingsTable::Load() {
   LONG status;
-  if (HKEY key = OpenOrCreateKey(status)) {
+  HKEY key = OpenOrCreateKey(status);
+  if (key == nullptr) {
+    std::lock_guard guard(writeLock_);
+    loaded_ = false;
+    loadStatus_ = status;
+    failure_ = FailureText(status);
+    std::fprintf(stderr,
+                 "The settings could not be read from %s; they are not written either, so what "
+                 "is stored there is kept.\n",
+                 failure_.c_str());
+    return;
+  }
+  {
     std::vector<BYTE> buffer;
     for (IntSlot& slot : ints_) {
       if (auto bytes = Query(key, slot.name, buffer, kIntQueryBytes)) {
@@ -117,13 +137,24 @@ void SettingsTable::Load() {
     }
     RegCloseKey(key);
   }
+  loadStatus_ = ERROR_SUCCESS;
   loaded_ = true;
 }
 
 LONG SettingsTable::Save() {
+  std::lock_guard guard(writeLock_);
+  lastSaveStatus_ = SaveLocked();
+  return lastSaveStatus_;
+}
+
+LONG SettingsTable::SaveLocked() {
+  if (!loaded_) return loadStatus_;
   LONG status;
   HKEY key = OpenOrCreateKey(status);
-  if (key == nullptr) return status;
+  if (key == nullptr) {
+    failure_ = FailureText(status);
+    return status;
+  }
   for (const IntSlot& slot : ints_) {
     auto bytes =
         LittleEndian<4>(static_cast<std::uint32_t>(slot.value.load(std::memory_order_relaxed)));
@@ -139,5 +170,58 @@ LONG SettingsTable::Save() {
     text.push_back(static_cast<BYTE>(text_[i] >> 8));
   }
   RegSetValueExW(key, textName_, 0, REG_SZ, text.data(), static_cast<DWORD>(text.size()));
-  return RegCloseKey(key);
+  status = RegCloseKey(key);
+  if (status != ERROR_SUCCESS) failure_ = FailureText(status);
+  return status;
+}
+
+void SettingsTable::WriteThrough() {
+  WriteThroughAt(GetTickCount());
+}
+
+void SettingsTable::WriteThroughAt(DWORD now) {
+  if (!loaded_) return;
+  std::lock_guard guard(writeLock_);
+  // Whatever waited is in this write too.
+  highScorePending_.store(false, std::memory_order_relaxed);
+  lastWriteTick_.store(now, std::memory_order_relaxed);
+  writtenOnce_.store(true, std::memory_order_relaxed);
+  lastSaveStatus_ = SaveLocked();
+  if (lastSaveStatus_ != ERROR_SUCCESS && !writeFailureSaid_) {
+    writeFailureSaid_ = true;
+    std::fprintf(stderr,
+                 "The settings could not be written to %s; they are tried again when the game "
+                 "ends.\n",
+                 failure_.c_str());
+  }
+}
+
+void SettingsTable::HighScoreRose(DWORD now) {
+  highScorePending_.store(true, std::memory_order_relaxed);
+  WriteHighScoreIfDue(now);
+}
+
+void SettingsTable::WriteHighScoreIfDue(DWORD now) {
+  if (!highScorePending_.load(std::memory_order_relaxed)) return;
+  DWORD since = now - lastWriteTick_.load(std::memory_order_relaxed);
+  if (writtenOnce_.load(std::memory_order_relaxed) && since < kHighScoreWriteSpacingMs) return;
+  WriteThroughAt(now);
+}
+
+void SettingsTable::WritePendingHighScore() {
+  if (highScorePending_.load(std::memory_order_relaxed)) WriteThrough();
+}
+
+bool SettingsTable::ReportExitSave() {
+  std::lock_guard guard(writeLock_);
+  if (lastSaveStatus_ == ERROR_SUCCESS) return true;
+  if (!loaded_) {
+    std::fprintf(stderr,
+                 "The settings were not written to %s: they could not be read when the game "
+                 "started.\n",
+                 failure_.c_str());
+  } else {
+    std::fprintf(stderr, "The settings could not be written to %s.\n", failure_.c_str());
+  }
+  return false;
 }

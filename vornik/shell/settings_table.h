@@ -1,15 +1,18 @@
 #pragma once
 // The game's persistent values (saved game, high score, sound switch) in the device registry,
 // under HKEY_LOCAL_MACHINE\Software\Orvelle Installer\Vornik. Read once when the game is built,
-// written back when it ends; in between they change only in memory.
+// written back when it ends, and written through while it runs whenever the player saves a game,
+// sets a new high score or switches the sound, so a killed session or a crash loses nothing.
 
 #include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 
+#include "platform/os/errors.h"
 #include "platform/os/types.h"
 
 // The integer slots; each is named after its registry value.
@@ -42,12 +45,31 @@ class SettingsTable {
   SettingsTable(const SettingsTable&) = delete;
   SettingsTable& operator=(const SettingsTable&) = delete;
 
-  // Registry failures are silent: what cannot be read keeps its current value.
+  // A single value that cannot be read keeps its current value. When the key cannot be opened
+  // at all the table stays unloaded and says so once on stderr: nothing is then ever written
+  // from it, so values that could not be read are never replaced by defaults.
   void Load();
   // The status of closing the key (which writes the registry file), or of opening it when that
-  // failed and nothing was written.
+  // failed and nothing was written. An unloaded table writes nothing and gives the status of its
+  // failed load (ERROR_NOT_READY when Load never ran).
   LONG Save();
   bool IsLoaded() const { return loaded_; }
+
+  // Writes the table at once (a saved game, the sound switch). A failure is said once on stderr
+  // and left to the save at exit, which tries again. Nothing happens while unloaded.
+  void WriteThrough();
+  // A new high score is in the table: written at once, or, when the last write is less than
+  // kHighScoreWriteSpacingMs old, by the first WriteHighScoreIfDue after that. `now` is the
+  // tick count of the game's clock.
+  void HighScoreRose(DWORD now);
+  void WriteHighScoreIfDue(DWORD now);
+  // Writes a high score that is still waiting (at game over).
+  void WritePendingHighScore();
+  static constexpr DWORD kHighScoreWriteSpacingMs = 1000;
+
+  // After the exit save (the game's destructor): false, with one line on stderr naming the file
+  // and the reason, when the values are not on disk, also when they could not be read at start.
+  bool ReportExitSave();
 
   // The raw stored value; 0 (and no effect) for a slot outside the table.
   std::int32_t GetInt(SettingSlot slot) const;
@@ -80,6 +102,8 @@ class SettingsTable {
 
   IntSlot* Find(SettingSlot slot);
   const IntSlot* Find(SettingSlot slot) const;
+  LONG SaveLocked();
+  void WriteThroughAt(DWORD now);
 
   std::array<IntSlot, kIntSlotCount> ints_{{
       {u"ikNone", 0},
@@ -95,6 +119,16 @@ class SettingsTable {
   std::array<char16_t, kMaxTextUnits + 1> text_{};
   std::size_t textLength_ = 0;
   bool loaded_ = false;
+
+  // Write-through may come from both threads at once; one write at a time.
+  std::mutex writeLock_;
+  LONG loadStatus_ = ERROR_NOT_READY;
+  LONG lastSaveStatus_ = ERROR_NOT_READY;  // under writeLock_
+  std::string failure_;                    // file and reason of the last failure, under writeLock_
+  bool writeFailureSaid_ = false;          // under writeLock_
+  std::atomic<bool> highScorePending_{false};
+  std::atomic<bool> writtenOnce_{false};
+  std::atomic<DWORD> lastWriteTick_{0};
 };
 
 // The one table of the process, built before the entry point and saved again at exit.

@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <string_view>
 
-// Writes a temporary file beside `file`, flushes it to disk and renames it over `file`. False,
-// with `file` untouched and no temporary left, on failure.
+// Writes a temporary file beside `file`, flushes it to disk and renames it over `file`. A file
+// that existed keeps its permission bits; a new one gets 0666 less the umask, like any file this
+// user creates. False, with `file` untouched, no temporary left and errno naming the cause, on
+// failure.
 bool ReplaceFileContents(const std::filesystem::path& file, std::string_view bytes);
 
 // Makes a rename in `folder` itself durable; a folder that refuses is no reason to fail.

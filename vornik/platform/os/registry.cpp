@@ -1,10 +1,13 @@
 #include "platform/os/registry.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <system_error>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/os/device_folder.h"
@@ -31,9 +34,19 @@ struct Store {
   RegistryContents contents;
   std::filesystem::path file;
   std::unordered_set<RegistryKey*> open;
+  // Keys and, per key, values by folded name: indexes into contents and its value lists.
+  std::unordered_map<std::u16string, std::size_t> keyIndex;
+  std::vector<std::unordered_map<std::u16string, std::size_t>> valueIndex;
   bool changed = false;
   std::string damage;  // why the file was not read completely; it is set aside before a write
 };
+
+// Why this thread's last open or write failed: the file and the reason.
+thread_local std::string lastFailure;
+
+void NoteFailure(const std::filesystem::path& file, const std::string& reason) {
+  lastFailure = (file.empty() ? std::string("the device registry") : file.string()) + ": " + reason;
+}
 
 Store& TheStore() {
   static Store* store = new Store;
@@ -55,6 +68,22 @@ void LoadIfIdle(Store& store) {
   store.contents = std::move(reading.contents);
   store.damage = std::move(reading.damage);
   store.changed = false;
+  store.keyIndex.clear();
+  store.valueIndex.clear();
+  for (std::size_t k = 0; k < store.contents.size(); ++k) {
+    store.keyIndex.emplace(FoldedRegistryName(store.contents[k].path), k);
+    auto& values = store.valueIndex.emplace_back();
+    for (std::size_t v = 0; v < store.contents[k].values.size(); ++v) {
+      values.emplace(FoldedRegistryName(store.contents[k].values[v].name), v);
+    }
+  }
+}
+
+RegistryKeyEntry& AddKey(Store& store, std::u16string path) {
+  store.keyIndex.emplace(FoldedRegistryName(path), store.contents.size());
+  store.valueIndex.emplace_back();
+  store.changed = true;
+  return store.contents.emplace_back(RegistryKeyEntry{std::move(path), {}});
 }
 
 // A file that was not read completely is never written over: it is kept under another name.
@@ -94,14 +123,18 @@ std::optional<std::u16string> FullPath(const Store& store, HKEY root, const char
 }
 
 RegistryKeyEntry* FindKey(Store& store, std::u16string_view path) {
-  for (RegistryKeyEntry& entry : store.contents) {
-    if (SameRegistryName(entry.path, path)) return &entry;
-  }
-  return nullptr;
+  auto found = store.keyIndex.find(FoldedRegistryName(path));
+  return found != store.keyIndex.end() ? &store.contents[found->second] : nullptr;
+}
+
+std::unordered_map<std::u16string, std::size_t>& ValueIndex(Store& store,
+                                                            const RegistryKeyEntry& key) {
+  return store.valueIndex[static_cast<std::size_t>(&key - store.contents.data())];
 }
 
 // A key exists when it is stored or something below it is.
 bool KeyExists(Store& store, std::u16string_view path) {
+  if (FindKey(store, path) != nullptr) return true;
   for (const RegistryKeyEntry& entry : store.contents) {
     std::u16string_view stored = entry.path;
     if (stored.size() >= path.size() && SameRegistryName(stored.substr(0, path.size()), path) &&
@@ -112,12 +145,11 @@ bool KeyExists(Store& store, std::u16string_view path) {
   return false;
 }
 
-RegistryValue* FindValue(RegistryKeyEntry* key, std::u16string_view name) {
+RegistryValue* FindValue(Store& store, RegistryKeyEntry* key, std::u16string_view name) {
   if (key == nullptr) return nullptr;
-  for (RegistryValue& value : key->values) {
-    if (SameRegistryName(value.name, name)) return &value;
-  }
-  return nullptr;
+  auto& index = ValueIndex(store, *key);
+  auto found = index.find(FoldedRegistryName(name));
+  return found != index.end() ? &key->values[found->second] : nullptr;
 }
 
 bool IsOpenKey(const Store& store, HKEY key) {
@@ -152,16 +184,20 @@ LONG RegCreateKeyExW(HKEY root, const char16_t* subKey, DWORD /*reserved*/, char
   std::lock_guard guard(store.lock);
   std::optional<std::u16string> path;
   if (LONG status = ResolveKey(store, root, subKey, path); status != ERROR_SUCCESS) return status;
-  if (store.file.empty()) return ERROR_PATH_NOT_FOUND;
+  if (store.file.empty()) {
+    NoteFailure({}, "no device folder is known (neither VORNIK_DEVICE_DIR, XDG_DATA_HOME nor "
+                    "HOME is set)");
+    return ERROR_PATH_NOT_FOUND;
+  }
   std::error_code error;
   std::filesystem::create_directories(store.file.parent_path(), error);
-  if (error) return ERROR_ACCESS_DENIED;
+  if (error) {
+    NoteFailure(store.file, "its folder cannot be made: " + error.message());
+    return ERROR_ACCESS_DENIED;
+  }
 
   bool existed = KeyExists(store, *path);
-  if (!FindKey(store, *path)) {
-    store.contents.push_back(RegistryKeyEntry{*path, {}});
-    store.changed = true;
-  }
+  if (!FindKey(store, *path)) AddKey(store, *path);
   if (disposition != nullptr)
     *disposition = existed ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
   *result = OpenHandle(store, std::move(*path));
@@ -187,7 +223,8 @@ LONG RegQueryValueExW(HKEY key, const char16_t* name, DWORD* /*reserved*/, DWORD
   std::lock_guard guard(store.lock);
   if (!IsOpenKey(store, key)) return ERROR_INVALID_HANDLE;
   if (data != nullptr && size == nullptr) return ERROR_INVALID_PARAMETER;
-  const RegistryValue* value = FindValue(FindKey(store, key->path), name != nullptr ? name : u"");
+  const RegistryValue* value =
+      FindValue(store, FindKey(store, key->path), name != nullptr ? name : u"");
   if (value == nullptr) return ERROR_FILE_NOT_FOUND;
   if (type != nullptr) *type = value->type;
   if (size == nullptr) return ERROR_SUCCESS;
@@ -211,10 +248,11 @@ LONG RegSetValueExW(HKEY key, const char16_t* name, DWORD /*reserved*/, DWORD ty
     return ERROR_INVALID_PARAMETER;
   }
   RegistryKeyEntry* entry = FindKey(store, key->path);
-  if (entry == nullptr) entry = &store.contents.emplace_back(RegistryKeyEntry{key->path, {}});
+  if (entry == nullptr) entry = &AddKey(store, key->path);
   std::vector<BYTE> bytes(data, data + size);
-  RegistryValue* value = FindValue(entry, valueName);
+  RegistryValue* value = FindValue(store, entry, valueName);
   if (value == nullptr) {
+    ValueIndex(store, *entry).emplace(FoldedRegistryName(valueName), entry->values.size());
     entry->values.push_back(RegistryValue{std::u16string(valueName), type, std::move(bytes)});
     store.changed = true;
   } else if (value->type != type || value->data != bytes) {
@@ -230,9 +268,16 @@ LONG RegDeleteValueW(HKEY key, const char16_t* name) {
   std::lock_guard guard(store.lock);
   if (!IsOpenKey(store, key)) return ERROR_INVALID_HANDLE;
   RegistryKeyEntry* entry = FindKey(store, key->path);
-  const RegistryValue* value = FindValue(entry, name != nullptr ? name : u"");
+  const RegistryValue* value = FindValue(store, entry, name != nullptr ? name : u"");
   if (value == nullptr) return ERROR_FILE_NOT_FOUND;
-  entry->values.erase(entry->values.begin() + (value - entry->values.data()));
+  auto position = static_cast<std::size_t>(value - entry->values.data());
+  entry->values.erase(entry->values.begin() + static_cast<std::ptrdiff_t>(position));
+  // The values after it moved down by one.
+  auto& index = ValueIndex(store, *entry);
+  index.erase(FoldedRegistryName(name != nullptr ? name : u""));
+  for (auto& [folded, at] : index) {
+    if (at > position) --at;
+  }
   store.changed = true;
   return ERROR_SUCCESS;
 }
@@ -246,9 +291,22 @@ LONG RegCloseKey(HKEY key) {
   if (!store.changed) return ERROR_SUCCESS;
   std::error_code error;
   std::filesystem::create_directories(store.file.parent_path(), error);
-  if (error || !SetAsideIfDamaged(store) || !WriteRegistryFile(store.file, store.contents)) {
+  if (error) {
+    NoteFailure(store.file, "its folder cannot be made: " + error.message());
+    return ERROR_CANTWRITE;
+  }
+  if (!SetAsideIfDamaged(store)) {
+    NoteFailure(store.file, "it could not be read completely and cannot be kept aside");
+    return ERROR_CANTWRITE;
+  }
+  if (!WriteRegistryFile(store.file, store.contents)) {
+    NoteFailure(store.file, std::strerror(errno));
     return ERROR_CANTWRITE;
   }
   store.changed = false;
   return ERROR_SUCCESS;
+}
+
+std::string RegistryFailureText() {
+  return lastFailure;
 }

@@ -3,6 +3,8 @@
 // The file is read when the first key is opened and written when a key that changed something is
 // closed; a failed write leaves the old file as it was. All calls may come from any thread.
 
+#include <string>
+
 #include "platform/os/errors.h"
 #include "platform/os/types.h"
 
@@ -51,3 +53,7 @@ LONG RegDeleteValueW(HKEY key, const char16_t* name);
 // Writes the file when anything changed; ERROR_CANTWRITE when that fails (the handle is closed
 // all the same).
 LONG RegCloseKey(HKEY key);
+
+// Desktop only: the file and the reason of the last open or write that failed on this thread,
+// as "<file>: <reason>"; empty when none has.
+std::string RegistryFailureText();

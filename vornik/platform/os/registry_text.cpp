@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <unordered_map>
 
 #include "platform/os/registry_unicode.h"
 
@@ -219,7 +220,7 @@ class Parser {
 
  private:
   bool KeyLine(std::string_view line) {
-    current_ = nullptr;
+    current_ = kNoKey;
     std::size_t close = line.rfind(']');
     if (close == std::string_view::npos || line.substr(close + 1).size() > 0) return false;
     std::string_view inner = line.substr(1, close - 1);
@@ -229,18 +230,17 @@ class Parser {
     std::u16string normalised = NormalisedPath(*path);
     // "[\-x]" would be written back as "[-x]", a deletion; no stored key starts so.
     if (normalised.empty() || normalised.front() == u'-') return false;
-    for (RegistryKeyEntry& entry : contents_) {
-      if (SameRegistryName(entry.path, normalised)) {
-        current_ = &entry;
-        return true;
-      }
+    auto [found, added] = keys_.try_emplace(FoldedRegistryName(normalised), contents_.size());
+    if (added) {
+      contents_.push_back(RegistryKeyEntry{std::move(normalised), {}});
+      values_.emplace_back();
     }
-    current_ = &contents_.emplace_back(RegistryKeyEntry{std::move(normalised), {}});
+    current_ = found->second;
     return true;
   }
 
   bool ValueLine(std::string_view line) {
-    if (current_ == nullptr) return false;
+    if (current_ == kNoKey) return false;
     std::u16string name;
     if (line.front() == '@') {
       line.remove_prefix(1);
@@ -256,19 +256,23 @@ class Parser {
     auto value = ParseData(Trim(line.substr(1)));
     if (!value) return false;
     value->name = std::move(name);
-    for (RegistryValue& existing : current_->values) {
-      if (SameRegistryName(existing.name, value->name)) {
-        existing = std::move(*value);
-        return true;
-      }
+    std::vector<RegistryValue>& values = contents_[current_].values;
+    auto [found, added] = values_[current_].try_emplace(FoldedRegistryName(value->name), values.size());
+    if (added) {
+      values.push_back(std::move(*value));
+    } else {
+      values[found->second] = std::move(*value);
     }
-    current_->values.push_back(std::move(*value));
     return true;
   }
 
+  static constexpr std::size_t kNoKey = static_cast<std::size_t>(-1);
+
   RegistryContents contents_;
-  // Into contents_; set again by every key line, the only place contents_ grows.
-  RegistryKeyEntry* current_ = nullptr;
+  // Keys and, per key, values by folded name, so a file of many is read in linear time.
+  std::unordered_map<std::u16string, std::size_t> keys_;
+  std::vector<std::unordered_map<std::u16string, std::size_t>> values_;
+  std::size_t current_ = kNoKey;  // index into contents_; set again by every key line
 };
 
 }  // namespace

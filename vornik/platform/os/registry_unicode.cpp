@@ -18,6 +18,12 @@ bool SameRegistryName(std::u16string_view a, std::u16string_view b) {
   return true;
 }
 
+std::u16string FoldedRegistryName(std::u16string_view name) {
+  std::u16string folded(name);
+  for (char16_t& c : folded) c = FoldAscii(c);
+  return folded;
+}
+
 bool IsSingleLineText(std::u16string_view text) {
   for (char16_t c : text) {
     if ((c < 0x20 && c != u'\t') || c == 0x7F) return false;

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -17,6 +19,17 @@ int lockFd = -1;
 std::string lockName;
 volatile std::sig_atomic_t closeSignal = 0;
 volatile std::sig_atomic_t raiseSignal = 0;
+volatile std::sig_atomic_t endOnClose = 0;
+volatile std::sig_atomic_t endStatus = 1;
+bool skipSaid = false;
+
+// The game runs without its check; the player hears why, once.
+void SaySkipped(const std::string& why) {
+  if (skipSaid) return;
+  skipSaid = true;
+  std::fprintf(stderr, "The game runs without its check for a second instance: %s.\n",
+               why.c_str());
+}
 
 // A folder of our own in the temporary folder; empty when the name is taken by something this
 // user does not own (another user could then see or block the lock).
@@ -26,10 +39,7 @@ std::filesystem::path OwnTemporaryFolder() {
   ::mkdir(folder.c_str(), 0700);
   struct stat info {};
   if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid()) {
-    std::fprintf(stderr,
-                 "%s is not a folder of this user's; the game runs without its check for a "
-                 "second instance.\n",
-                 folder.c_str());
+    SaySkipped(folder.string() + " is not a folder of this user's");
     return {};
   }
   if ((info.st_mode & 0077) != 0) ::chmod(folder.c_str(), 0700);
@@ -57,6 +67,7 @@ flock WholeFile(short type) {
 }
 
 extern "C" void OnCloseSignal(int) {
+  if (endOnClose != 0) ::_exit(endStatus);
   closeSignal = 1;
 }
 extern "C" void OnRaiseSignal(int) {
@@ -71,7 +82,10 @@ pid_t ClaimInstanceLock(const std::string& name) {
   std::filesystem::path path = LockPath(name);
   if (path.empty()) return 0;
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return 0;  // no place for a lock: run without the single-instance guard
+  if (fd < 0) {
+    SaySkipped(path.string() + " cannot be opened: " + std::strerror(errno));
+    return 0;
+  }
   // A record lock, not flock: whoever cannot take it learns the holder's id from the kernel,
   // at the same moment, rather than from file contents that may not be written yet.
   for (int attempt = 0; attempt < 10; ++attempt) {
@@ -83,6 +97,12 @@ pid_t ClaimInstanceLock(const std::string& name) {
       }
       lockFd = fd;
       lockName = name;
+      return 0;
+    }
+    if (errno != EAGAIN && errno != EACCES && errno != EINTR) {
+      // Not another instance: the file system refuses locks.
+      SaySkipped(path.string() + " cannot be locked: " + std::strerror(errno));
+      ::close(fd);
       return 0;
     }
     flock holder = WholeFile(F_WRLCK);
@@ -127,6 +147,22 @@ bool TakeCloseSignal() {
   closeSignal = 0;
   return arrived;
 }
+
+void EndOnCloseSignal(int exitStatus) {
+  endStatus = exitStatus;
+  endOnClose = 1;
+  if (closeSignal != 0) ::_exit(exitStatus);
+}
+
+void KeepCloseSignals() {
+  endOnClose = 0;
+}
+
+namespace os_testing {
+void ForgetSkippedInstanceCheck() {
+  skipSaid = false;
+}
+}  // namespace os_testing
 
 bool TakeRaiseSignal() {
   bool arrived = raiseSignal != 0;

@@ -7,8 +7,9 @@
 #include <string>
 
 // Claims the instance lock for `name` at once and keeps it until ReleaseInstanceLock. Gives 0
-// when this process holds it now (or there is no safe place for a lock: then it runs
-// unguarded), else the holder's process id (-1 when the holder could not be told).
+// when this process holds it now, or when the lock cannot be taken for any reason other than
+// another running instance (no safe place, an I/O error): then the game runs unguarded and says
+// once on stderr why. Else the holder's process id (-1 when the holder could not be told).
 pid_t ClaimInstanceLock(const std::string& name);
 void ReleaseInstanceLock();
 // Asks a running instance to bring its window to the front.
@@ -19,3 +20,14 @@ void InstallDesktopSignals();
 // Takes the signals that arrived since the last call.
 bool TakeCloseSignal();
 bool TakeRaiseSignal();
+
+// While a box waits for the player nobody reads the close flag, so from here until
+// KeepCloseSignals a close signal (or one that is already waiting) ends the process at once
+// with `exitStatus`.
+void EndOnCloseSignal(int exitStatus);
+void KeepCloseSignals();
+
+namespace os_testing {
+// The next skipped check is said again.
+void ForgetSkippedInstanceCheck();
+}  // namespace os_testing

@@ -63,9 +63,8 @@ TEST_F(RulesTest, LoadRestartsTheSavedLevelAndKeepsTheSave) {
 }
 
 TEST_F(RulesTest, LifeThresholdAfterLoadingIsTheNextMultipleOf300AboveTheScore) {
-  const std::int32_t cases[][2] = {{0, 300},   {1, 300},     {299, 300},
-                                   {300, 600}, {650, 900},   {-50, 0},
-                                   {-300, 0},  {-301, -300}, {INT32_MAX, INT32_MAX}};
+  const std::int32_t cases[][2] = {{0, 300},   {1, 300},   {299, 300},
+                                   {300, 600}, {650, 900}, {INT32_MAX, INT32_MAX}};
   for (const auto& c : cases) {
     StoreSavedGame(settings_, 1, 2, c[0], 1);
     ASSERT_TRUE(rules_.LoadSavedGame(now_));
@@ -77,6 +76,8 @@ struct UnusableSaveCase {
   const char* name;
   std::int32_t storedLevel;  // as stored, masked
   std::int32_t difficulty;
+  std::int32_t lives = 3;    // unmasked
+  std::int32_t score = 500;  // unmasked
 };
 
 TEST_F(RulesTest, UnusableSavesAreTreatedAsNoSaveAndLeaveTheGameAlone) {
@@ -88,6 +89,12 @@ TEST_F(RulesTest, UnusableSavesAreTreatedAsNoSaveAndLeaveTheGameAlone) {
       {"huge level", SettingsTable::Masked(INT32_MAX), 1},
       {"difficulty below", SettingsTable::Masked(1), -1},
       {"difficulty above", SettingsTable::Masked(1), 4},
+      // Counts that play would carry past what a 32-bit word holds.
+      {"negative lives", SettingsTable::Masked(1), 1, -1},
+      {"lives above 99", SettingsTable::Masked(1), 1, 100},
+      {"lives near the top", SettingsTable::Masked(1), 1, INT32_MAX},
+      {"negative score", SettingsTable::Masked(1), 1, 3, -1},
+      {"most negative score", SettingsTable::Masked(1), 1, 3, INT32_MIN},
   };
   for (const UnusableSaveCase& c : cases) {
     rules_.StartNewGame(0, now_);
@@ -95,11 +102,39 @@ TEST_F(RulesTest, UnusableSavesAreTreatedAsNoSaveAndLeaveTheGameAlone) {
     Access::SetScore(rules_, 40);
     settings_.SetInt(SettingSlot::SavedLevel, c.storedLevel);
     settings_.SetInt(SettingSlot::SavedDifficulty, c.difficulty);
+    settings_.SetInt(SettingSlot::SavedLives, SettingsTable::Masked(c.lives));
+    settings_.SetInt(SettingSlot::SavedScore, SettingsTable::Masked(c.score));
     EXPECT_FALSE(rules_.LoadSavedGame(now_)) << c.name;
     EXPECT_EQ(rules_.Level(), 2) << c.name;
     EXPECT_EQ(rules_.Score(), 40) << c.name;
     EXPECT_EQ(rules_.Difficulty(), 0) << c.name;
   }
+}
+
+TEST_F(RulesTest, SavedCountsAtTheEdgesLoad) {
+  const NothingToSaveCase cases[] = {{0, 1}, {99, 0}, {1, INT32_MAX}};
+  for (const NothingToSaveCase& c : cases) {
+    StoreSavedGame(settings_, 2, c.lives, c.score, 1);
+    ASSERT_TRUE(rules_.LoadSavedGame(now_)) << c.lives << " " << c.score;
+    EXPECT_EQ(rules_.Lives(), c.lives);
+    EXPECT_EQ(rules_.Score(), c.score);
+  }
+}
+
+TEST_F(RulesTest, ScoreAndLifeThresholdStopAtTheTopInsteadOfWrapping) {
+  StoreSavedGame(settings_, 1, 2, INT32_MAX - 5, 1);
+  ASSERT_TRUE(rules_.LoadSavedGame(now_));
+  ASSERT_EQ(rules_.LifeThreshold(), INT32_MAX);
+  PutAppleAhead();
+  rules_.SetRequestedDirection(kUp);
+  ASSERT_EQ(rules_.StepGame(now_), RulesMessage::None);
+  EXPECT_EQ(rules_.Score(), INT32_MAX);
+  EXPECT_EQ(rules_.LifeThreshold(), INT32_MAX);
+  EXPECT_EQ(rules_.Lives(), 3);  // the threshold was reached once
+  EXPECT_EQ(rules_.HighScore(), INT32_MAX);
+  PutAppleAhead();
+  ASSERT_EQ(rules_.StepGame(now_), RulesMessage::None);
+  EXPECT_EQ(rules_.Score(), INT32_MAX);
 }
 
 }  // namespace

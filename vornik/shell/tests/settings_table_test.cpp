@@ -3,7 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <optional>
 #include <thread>
 
 #include "platform/os/registry.h"
@@ -210,16 +214,154 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedFile{"hugeLine", kKeyLine + "\"ikHS\"=hex(4):" + std::string(3 << 20, '1') + "\n"}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST_F(SettingsTableTest, UncreatableDeviceFolderIsSilent) {
+TEST_F(SettingsTableTest, UnreachableDeviceFolderLeavesTheTableUnloadedAndWritesNothing) {
+  // The player's values, in a folder the game cannot reach at start but can at exit.
+  WriteValues("\"ikHS\"=dword:00001388\n");
+  std::string before = ReadText(RegistryFile());
   WriteText(Folder() / "plain-file", "x");
-  ScopedEnvironment device("VORNIK_DEVICE_DIR", (Folder() / "plain-file" / "device").c_str());
   SettingsTable table;
-  table.SetInt(SettingSlot::HighScore, 77);
-  table.Load();
-  EXPECT_TRUE(table.IsLoaded());
-  EXPECT_EQ(table.GetInt(SettingSlot::HighScore), 77);
+  std::string said;
+  {
+    ScopedEnvironment device("VORNIK_DEVICE_DIR", (Folder() / "plain-file" / "device").c_str());
+    ::testing::internal::CaptureStderr();
+    table.Load();
+    said = ::testing::internal::GetCapturedStderr();
+  }
+  EXPECT_FALSE(table.IsLoaded());
+  EXPECT_EQ(said, "The settings could not be read from " +
+                      (Folder() / "plain-file" / "device" / "registry.reg").string() +
+                      ": its folder cannot be made: Not a directory; they are not written "
+                      "either, so what is stored there is kept.\n");
+
+  table.SetInt(SettingSlot::HighScore, 10);
+  ::testing::internal::CaptureStderr();
+  table.WriteThrough();
   EXPECT_NE(table.Save(), ERROR_SUCCESS);
+  EXPECT_FALSE(table.ReportExitSave());
+  said = ::testing::internal::GetCapturedStderr();
+  EXPECT_THAT(said, HasSubstr("The settings were not written to "));
+  EXPECT_THAT(said, HasSubstr("plain-file/device/registry.reg"));
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_EQ(ReadText(RegistryFile()), before);
   EXPECT_EQ(ReadText(Folder() / "plain-file"), "x");
+}
+
+TEST_F(SettingsTableTest, SaveAtExitThatFailsIsReportedWithFileAndReason) {
+  SettingsTable table;
+  table.Load();
+  ASSERT_EQ(table.Save(), ERROR_SUCCESS);
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(table.ReportExitSave());
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+
+  // The device folder goes away under the running game and a file takes its place.
+  std::filesystem::remove_all(Folder());
+  WriteText(Folder(), "not a folder");
+  table.SetInt(SettingSlot::HighScore, 70);
+  EXPECT_NE(table.Save(), ERROR_SUCCESS);
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(table.ReportExitSave());
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "The settings could not be written to " + RegistryFile().string() +
+                ": its folder cannot be made: Not a directory.\n");
+  std::filesystem::remove(Folder());
+  std::filesystem::create_directory(Folder());
+}
+
+// The high score as the file holds it now; nullopt without a file.
+std::optional<std::string> StoredHighScore(const std::filesystem::path& file) {
+  if (!std::filesystem::exists(file)) return std::nullopt;
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.starts_with("\"ikHS\"=")) return line.substr(7);
+  }
+  return std::string();
+}
+
+TEST_F(SettingsTableTest, WriteThroughPutsTheValuesOnDiskAtOnce) {
+  SettingsTable table;
+  table.Load();
+  table.SetInt(SettingSlot::SavedLevel, M(3));
+  table.WriteThrough();
+  EXPECT_THAT(ReadText(RegistryFile()),
+              HasSubstr("\"ikSG\"=dword:" + [] {
+                char hex[9];
+                std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(M(3)));
+                return std::string(hex);
+              }()));
+  // A table that another process reads now sees the save.
+  SettingsTable other;
+  other.Load();
+  EXPECT_EQ(other.GetSavedLevel(), 3);
+}
+
+struct HighScoreStep {
+  enum Kind { Rose, Due, Pending } kind;
+  DWORD at;                     // ms after the start
+  std::int32_t score;           // the high score in the table from this step on
+  const char* storedAfterward;  // "ikHS" in the file after the step
+};
+
+TEST_F(SettingsTableTest, RisingHighScoreIsWrittenAtMostOnceASecond) {
+  constexpr DWORD kStart = 0xFFFFFF00u;  // across the tick count's wrap
+  const HighScoreStep steps[] = {
+      {HighScoreStep::Rose, 0, 10, "dword:0000000a"},      // the first rise: at once
+      {HighScoreStep::Rose, 400, 20, "dword:0000000a"},    // within the second: waits
+      {HighScoreStep::Due, 999, 20, "dword:0000000a"},     // still within it
+      {HighScoreStep::Due, 1000, 20, "dword:00000014"},    // a second later: written
+      {HighScoreStep::Due, 5000, 20, "dword:00000014"},    // nothing new: nothing written
+      {HighScoreStep::Rose, 5100, 30, "dword:0000001e"},   // a second after the last write
+      {HighScoreStep::Rose, 5200, 40, "dword:0000001e"},   //
+      {HighScoreStep::Pending, 5300, 40, "dword:00000028"}  // game over: written at once
+  };
+  SettingsTable table;
+  table.Load();
+  for (const HighScoreStep& step : steps) {
+    table.SetInt(SettingSlot::HighScore, step.score);
+    DWORD now = kStart + step.at;
+    if (step.kind == HighScoreStep::Rose) table.HighScoreRose(now);
+    if (step.kind == HighScoreStep::Due) table.WriteHighScoreIfDue(now);
+    if (step.kind == HighScoreStep::Pending) table.WritePendingHighScore();
+    EXPECT_EQ(StoredHighScore(RegistryFile()), step.storedAfterward) << "at " << step.at;
+  }
+}
+
+TEST_F(SettingsTableTest, FailedWriteThroughIsSaidOnceAndTriedAgainAtExit) {
+  SettingsTable table;
+  table.Load();
+  ASSERT_EQ(table.Save(), ERROR_SUCCESS);
+  std::string before = ReadText(RegistryFile());
+  std::signal(SIGXFSZ, SIG_IGN);  // a failed write, not a killed process
+  std::string said;
+  {
+    ScopedFileSizeLimit limit(before.size() / 2);
+    ::testing::internal::CaptureStderr();
+    for (std::int32_t score = 1; score <= 3; ++score) {
+      table.SetInt(SettingSlot::HighScore, score);
+      table.WriteThrough();
+    }
+    said = ::testing::internal::GetCapturedStderr();
+  }
+  EXPECT_EQ(said, "The settings could not be written to " + RegistryFile().string() +
+                      ": File too large; they are tried again when the game ends.\n");
+  EXPECT_EQ(ReadText(RegistryFile()), before);
+
+  EXPECT_EQ(table.Save(), ERROR_SUCCESS);  // the exit save, with room again
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(table.ReportExitSave());
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(StoredHighScore(RegistryFile()), "dword:00000003");
+}
+
+TEST_F(SettingsTableTest, AnUnloadedTableNeverWrites) {
+  SettingsTable table;
+  table.SetInt(SettingSlot::HighScore, 9);
+  table.WriteThrough();
+  table.HighScoreRose(1000);
+  table.WritePendingHighScore();
+  EXPECT_EQ(table.Save(), ERROR_NOT_READY);
+  EXPECT_FALSE(std::filesystem::exists(RegistryFile()));
 }
 
 TEST_F(SettingsTableTest, UnwritableFileKeepsTheOldOne) {

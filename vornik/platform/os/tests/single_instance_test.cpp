@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <vector>
 
@@ -124,6 +125,7 @@ TEST_P(RuntimeFallback, IsUsedOnlyWhenItIsAFolderOfThisUser) {
   std::filesystem::path folder = Folder() / "tmp" / ("vornik-" + std::to_string(getuid()));
   c.prepare(folder, Folder() / "elsewhere");
 
+  os_testing::ForgetSkippedInstanceCheck();
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(ClaimInstanceLock("Fallback WndCls"), 0);  // the game starts either way
   std::string said = ::testing::internal::GetCapturedStderr();
@@ -164,6 +166,113 @@ INSTANTIATE_TEST_SUITE_P(
                                    [](const auto& folder, const auto&) {
                                      ::close(::open(folder.c_str(), O_CREAT | O_WRONLY, 0600));
                                    }}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+struct UnusableRuntimeCase {
+  const char* label;
+  const char* runtimeBelowFolder;  // XDG_RUNTIME_DIR, below the test's folder
+  const char* reason;              // what the one line says
+};
+
+void PrintTo(const UnusableRuntimeCase& c, std::ostream* os) {
+  *os << c.label;
+}
+
+class UnusableRuntime : public DeviceDirTest,
+                        public ::testing::WithParamInterface<UnusableRuntimeCase> {};
+
+TEST_P(UnusableRuntime, RunsUnguardedAndSaysWhyOnce) {
+  const UnusableRuntimeCase& c = GetParam();
+  WriteText(Folder() / "plain-file", "x");
+  std::filesystem::path runtime = Folder() / c.runtimeBelowFolder;
+  ScopedEnvironment runtimeDir("XDG_RUNTIME_DIR", runtime.c_str());
+  os_testing::ForgetSkippedInstanceCheck();
+
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(ClaimInstanceLock("Skip WndCls"), 0);
+  // The shell looks for a running game and then claims again when it makes its window.
+  EXPECT_EQ(FindWindowW(u"Skip WndCls", u"Skip"), nullptr);
+  EXPECT_EQ(ClaimInstanceLock("Skip WndCls"), 0);
+  std::string said = ::testing::internal::GetCapturedStderr();
+  ReleaseInstanceLock();
+
+  EXPECT_EQ(said, "The game runs without its check for a second instance: " +
+                      (runtime / "Skip_WndCls.lock").string() + " cannot be opened: " + c.reason +
+                      ".\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnusableRuntime,
+    ::testing::Values(UnusableRuntimeCase{"missingFolder", "gone", "No such file or directory"},
+                      UnusableRuntimeCase{"plainFile", "plain-file", "Not a directory"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// A child process that installs the handlers, arms (or not) the ending on a close signal, sends
+// itself SIGTERM and reports through its exit status what happened.
+int ChildStatus(void (*body)()) {
+  pid_t child = ::fork();
+  if (child == 0) {
+    InstallDesktopSignals();
+    body();
+    _exit(0);
+  }
+  int status = 0;
+  EXPECT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct CloseSignalCase {
+  const char* label;
+  void (*body)();
+  int exitStatus;
+};
+
+void PrintTo(const CloseSignalCase& c, std::ostream* os) {
+  *os << c.label;
+}
+
+class CloseSignalWhileABoxWaits : public ::testing::TestWithParam<CloseSignalCase> {};
+
+TEST_P(CloseSignalWhileABoxWaits, EndsTheProcessWithTheFailuresStatus) {
+  EXPECT_EQ(ChildStatus(GetParam().body), GetParam().exitStatus);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CloseSignalWhileABoxWaits,
+    ::testing::Values(
+        // Armed: the signal ends the process in the handler, whatever the box does.
+        CloseSignalCase{"armed",
+                        [] {
+                          EndOnCloseSignal(5);
+                          ::raise(SIGTERM);
+                          _exit(9);
+                        },
+                        5},
+        CloseSignalCase{"interrupt",
+                        [] {
+                          EndOnCloseSignal(7);
+                          ::raise(SIGINT);
+                          _exit(9);
+                        },
+                        7},
+        // A signal that came before the box and was never taken ends it as it opens.
+        CloseSignalCase{"waitingBeforeTheBox",
+                        [] {
+                          ::raise(SIGTERM);
+                          EndOnCloseSignal(4);
+                          _exit(9);
+                        },
+                        4},
+        // Without a box the signal only asks the message loop to close.
+        CloseSignalCase{"disarmed",
+                        [] {
+                          EndOnCloseSignal(5);
+                          KeepCloseSignals();
+                          ::raise(SIGTERM);
+                          _exit(TakeCloseSignal() ? 3 : 9);
+                        },
+                        3}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
