@@ -12,6 +12,7 @@
 #include "game/vornik_config.h"
 #include "project_version.h"
 #include "rules/level_file.h"
+#include "shell/settings_table.h"
 
 namespace {
 
@@ -53,6 +54,10 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  return options.demo ? Play<DemoGame>(options.levelsPath, levels.bytes)
-                      : Play<Game>(options.levelsPath, levels.bytes);
+  int status = options.demo ? Play<DemoGame>(options.levelsPath, levels.bytes)
+                            : Play<Game>(options.levelsPath, levels.bytes);
+  // The game has written its settings on the way out; values that did not reach the disk are a
+  // failure even when the game itself went well.
+  if (!settingsTable.ReportExitSave() && status == 0) status = 1;
+  return status;
 }

@@ -15,6 +15,7 @@
 #include "replay/replay_session.h"
 #include "replay/runner_options.h"
 #include "rules/level_file.h"
+#include "shell/settings_table.h"
 
 namespace {
 
@@ -99,6 +100,9 @@ int main(int argc, char** argv) {
   // Headless: no window, no sound card.
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  return RunScript(file.is_open() ? static_cast<std::istream&>(file) : std::cin, options.levelsPath,
-                   levels.bytes);
+  int status = RunScript(file.is_open() ? static_cast<std::istream&>(file) : std::cin,
+                         options.levelsPath, levels.bytes);
+  // The game wrote its settings when RunScript ended; a failed write is the run's failure too.
+  if (!settingsTable.ReportExitSave() && status == 0) status = 1;
+  return status;
 }
