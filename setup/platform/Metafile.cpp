@@ -5,8 +5,8 @@
 #include <libwmf/svg.h>
 
 #include <QPainter>
-#include <QtEndian>
 #include <QSvgRenderer>
+#include <QtEndian>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -62,8 +62,8 @@ QByteArray EnhancedToSvg(QByteArrayView data) {
   char* svg = nullptr;
   std::size_t length = 0;
   const int ok = emf2svg(contents.data(), contents.size(), &svg, &length, &options);
-  QByteArray result = ok != 0 && svg != nullptr ? QByteArray(svg, static_cast<qsizetype>(length))
-                                                : QByteArray();
+  QByteArray result =
+      ok != 0 && svg != nullptr ? QByteArray(svg, static_cast<qsizetype>(length)) : QByteArray();
   std::free(svg);
   return result;
 }
@@ -143,9 +143,10 @@ QImage DecodeMetafile(QByteArrayView data, MetafileKind kind, const QString& sou
     WmfPlayer player;
     svg = player.ToSvg(data);
   }
-  const QString format = enhanced ? QStringLiteral("enhanced metafile")
-                                  : QStringLiteral("Windows metafile");
-  if (svg.isEmpty()) Refuse(sourceName, QStringLiteral("it is not a %1 that can be shown").arg(format));
+  const QString format =
+      enhanced ? QStringLiteral("enhanced metafile") : QStringLiteral("Windows metafile");
+  if (svg.isEmpty())
+    Refuse(sourceName, QStringLiteral("it is not a %1 that can be shown").arg(format));
   QSvgRenderer renderer(svg);
   const QSize size = renderer.isValid() ? RenderSize(renderer.viewBoxF().size()) : QSize();
   if (size.isEmpty()) Refuse(sourceName, QStringLiteral("the %1 draws no picture").arg(format));

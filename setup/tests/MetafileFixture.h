@@ -35,7 +35,8 @@ inline QByteArray EnhancedMetafile(QRgb fill, int width = 100, int height = 150)
     Put32(bytes, v);  // bounds, device pixels, inclusive
   }
   // The frame in hundredths of a millimetre at 96 pixels an inch.
-  for (std::uint32_t v : {0u, 0u, std::uint32_t(width * 2646 / 100), std::uint32_t(height * 2646 / 100)}) {
+  for (std::uint32_t v :
+       {0u, 0u, std::uint32_t(width * 2646 / 100), std::uint32_t(height * 2646 / 100)}) {
     Put32(bytes, v);
   }
   Put32(bytes, 0x464D4520);  // " EMF"
@@ -48,7 +49,8 @@ inline QByteArray EnhancedMetafile(QRgb fill, int width = 100, int height = 150)
   // Create the solid brush 1, select it, draw the rectangle, end.
   for (std::uint32_t v : {39u, 24u, 1u, 0u, ColorRef(fill), 0u}) Put32(bytes, v);
   for (std::uint32_t v : {37u, 12u, 1u}) Put32(bytes, v);
-  for (std::uint32_t v : {43u, 24u, 10u, 10u, std::uint32_t(width - 10), std::uint32_t(height - 10)}) {
+  for (std::uint32_t v :
+       {43u, 24u, 10u, 10u, std::uint32_t(width - 10), std::uint32_t(height - 10)}) {
     Put32(bytes, v);
   }
   for (std::uint32_t v : {14u, 20u, 0u, 16u, 20u}) Put32(bytes, v);
@@ -68,11 +70,13 @@ inline QByteArray WindowsMetafile(QRgb fill, int width = 100, int height = 150) 
   }
   Put32(bytes, 0);
   std::uint16_t checksum = 0;
-  for (int i = 0; i < 10; ++i) checksum ^= qFromLittleEndian<std::uint16_t>(bytes.constData() + 2 * i);
+  for (int i = 0; i < 10; ++i)
+    checksum ^= qFromLittleEndian<std::uint16_t>(bytes.constData() + 2 * i);
   Put16(bytes, checksum);
   const qsizetype start = bytes.size();
   // Header: in memory, 9 words, version 3, size in words (below), one object, largest record 7.
-  for (std::uint16_t v : {std::uint16_t(1), std::uint16_t(9), std::uint16_t(0x300)}) Put16(bytes, v);
+  for (std::uint16_t v : {std::uint16_t(1), std::uint16_t(9), std::uint16_t(0x300)})
+    Put16(bytes, v);
   Put32(bytes, 0);
   Put16(bytes, 1);
   Put32(bytes, 7);
@@ -82,13 +86,13 @@ inline QByteArray WindowsMetafile(QRgb fill, int width = 100, int height = 150) 
     Put16(bytes, function);
     for (std::uint16_t word : words) Put16(bytes, word);
   };
-  record(0x020B, {0, 0});                                                  // window origin (y, x)
-  record(0x020C, {std::uint16_t(height), std::uint16_t(width)});           // window extent (y, x)
+  record(0x020B, {0, 0});                                         // window origin (y, x)
+  record(0x020C, {std::uint16_t(height), std::uint16_t(width)});  // window extent (y, x)
   const std::uint32_t colour = ColorRef(fill);
   record(0x02FC, {0, std::uint16_t(colour & 0xFFFF), std::uint16_t(colour >> 16), 0});  // brush
-  record(0x012D, {0});                                                     // select object 0
-  record(0x041B, {std::uint16_t(height), std::uint16_t(width), 0, 0});     // rectangle
-  record(0x0000, {});                                                      // end
+  record(0x012D, {0});                                                  // select object 0
+  record(0x041B, {std::uint16_t(height), std::uint16_t(width), 0, 0});  // rectangle
+  record(0x0000, {});                                                   // end
   qToLittleEndian(static_cast<std::uint32_t>((bytes.size() - start) / 2), bytes.data() + start + 6);
   return bytes;
 }

@@ -34,14 +34,14 @@ class MetafileTest : public QObject {
     QTest::addColumn<int>("height");
     QTest::addColumn<bool>("insetRectangle");
     // Named colours: the Windows metafile player writes the nearest name it knows.
-    QTest::newRow("enhanced, orange, tall") << MetafileKind::Enhanced << qRgb(255, 140, 0) << 100
-                                            << 150 << true;
-    QTest::newRow("enhanced, blue, wide") << MetafileKind::Enhanced << qRgb(65, 105, 225) << 300
-                                          << 100 << true;
-    QTest::newRow("windows, orange, tall") << MetafileKind::Windows << qRgb(255, 140, 0) << 100
-                                           << 150 << false;
-    QTest::newRow("windows, blue, wide") << MetafileKind::Windows << qRgb(65, 105, 225) << 300
-                                         << 100 << false;
+    QTest::newRow("enhanced, orange, tall")
+        << MetafileKind::Enhanced << qRgb(255, 140, 0) << 100 << 150 << true;
+    QTest::newRow("enhanced, blue, wide")
+        << MetafileKind::Enhanced << qRgb(65, 105, 225) << 300 << 100 << true;
+    QTest::newRow("windows, orange, tall")
+        << MetafileKind::Windows << qRgb(255, 140, 0) << 100 << 150 << false;
+    QTest::newRow("windows, blue, wide")
+        << MetafileKind::Windows << qRgb(65, 105, 225) << 300 << 100 << false;
   }
 
   void DrawsTheRectangleInItsColour() {
@@ -50,11 +50,13 @@ class MetafileTest : public QObject {
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(bool, insetRectangle);
-    const QImage image = DecodeMetafile(Bytes(kind, fill, width, height), kind, QStringLiteral("x"));
+    const QImage image =
+        DecodeMetafile(Bytes(kind, fill, width, height), kind, QStringLiteral("x"));
     // The longer side is drawn at the fixed size, the other keeps the proportions.
     QCOMPARE(std::max(image.width(), image.height()), kMetafileLongSide);
-    QVERIFY2(std::abs(image.width() * height - image.height() * width) <= 2 * std::max(width, height),
-             qPrintable(QStringLiteral("%1x%2").arg(image.width()).arg(image.height())));
+    QVERIFY2(
+        std::abs(image.width() * height - image.height() * width) <= 2 * std::max(width, height),
+        qPrintable(QStringLiteral("%1x%2").arg(image.width()).arg(image.height())));
     const QRgb centre = image.pixel(image.width() / 2, image.height() / 2);
     QVERIFY2(Near(centre, fill), qPrintable(QString::number(centre, 16)));
     if (insetRectangle) QCOMPARE(qAlpha(image.pixel(1, 1)), 0);
@@ -82,7 +84,8 @@ class MetafileTest : public QObject {
     QFETCH(QByteArray, bytes);
     try {
       const QImage image = DecodeMetafile(bytes, kind, QStringLiteral("side.x"));
-      QFAIL(qPrintable(QStringLiteral("drew a %1x%2 picture").arg(image.width()).arg(image.height())));
+      QFAIL(qPrintable(
+          QStringLiteral("drew a %1x%2 picture").arg(image.width()).arg(image.height())));
     } catch (const ESetupError& error) {
       QVERIFY2(error.Message().startsWith(u"The picture \"side.x\" could not be read: "),
                qPrintable(error.Message()));

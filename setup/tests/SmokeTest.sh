@@ -41,7 +41,6 @@ unset SETUP_REGISTRY APPMANAGER_NO_MESSAGE_BOX
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
 mkdir -p "$HOME"
 cp -r "$delivery" "$work/delivery"
-rm -f "$work/delivery/"*.txt.check 2>/dev/null || true
 
 fail() { echo "FAIL: $*"; exit 1; }
 
