@@ -40,8 +40,8 @@ void GameShell::RunFrames() {
   while (!quitRequested_) {
     if (modeChangeRequested_ && !quitRequested_ && !ServeModeChange()) break;
     if (minimizeRequested_ && !quitRequested_) {
-      PostMessageW(window_, WM_PAUSE_FOR_MINIMIZE, 0, 0);
-      minimizeRequested_ = 0;
+      const std::int32_t request = minimizeRequested_.exchange(0);
+      PostMessageW(window_, WM_PAUSE_FOR_MINIMIZE, static_cast<WPARAM>(request), 0);
     }
     if (!quitRequested_ && active_) {
       if (framesToSkip_ > 0) {
@@ -131,8 +131,10 @@ LRESULT GameShell::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_ACTIVATE:
       if (LOWORD(wParam) == kDeactivated) {
         if (!quitRequested_ && active_) SetForegroundWindow(window);
-      } else if (!active_) {
-        ResumeAfterPause();
+      } else {
+        if (!active_) ResumeAfterPause();
+        // The window is back: a minimise asked for before now must not take it away again.
+        minimizeCancelledUpTo_ = minimizeRequests_;
       }
       return 0;
     case WM_SIZE:
@@ -168,7 +170,7 @@ LRESULT GameShell::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       RouteStylus(message, lParam);
       return 0;
     case WM_PAUSE_FOR_MINIMIZE:
-      if (active_) PauseForMinimize();
+      if (active_ && !MinimizeSuperseded(static_cast<std::int32_t>(wParam))) PauseForMinimize();
       return 0;
     default:
       break;
@@ -196,6 +198,14 @@ void GameShell::RouteStylus(UINT message, LPARAM lParam) {
     default:
       break;
   }
+}
+
+bool GameShell::MinimizeSuperseded(std::int32_t request) {
+  if (request != 0 && request <= minimizeCancelledUpTo_) return true;
+  // A restore may already wait behind this request in the queue.
+  MSG waiting{};
+  return PeekMessageW(&waiting, window_, WM_ACTIVATE, WM_ACTIVATE, 0) &&
+         LOWORD(waiting.wParam) != kDeactivated;
 }
 
 void GameShell::PauseForMinimize() {

@@ -109,7 +109,7 @@ HRESULT GameShell::RequestQuit() {
 }
 
 HRESULT GameShell::RequestMinimize() {
-  minimizeRequested_ = 1;
+  minimizeRequested_ = ++minimizeRequests_;
   return S_OK;
 }
 

@@ -80,12 +80,17 @@ class GameShell {
   void PauseForMinimize();
   void ResumeAfterPause();
   void RouteStylus(UINT message, LPARAM lParam);
+  // Whether the player has brought the window back since minimise request `request` was made.
+  bool MinimizeSuperseded(std::int32_t request);
 
   // Shared between the main thread and the frame thread.
   HWND window_ = nullptr;
   std::atomic<std::int32_t> active_{1};
   std::atomic<std::int32_t> modeChangeRequested_{0};
+  // Minimise requests are numbered from 1; this holds the newest one not yet taken, or 0.
   std::atomic<std::int32_t> minimizeRequested_{0};
+  std::atomic<std::int32_t> minimizeRequests_{0};
+  std::int32_t minimizeCancelledUpTo_ = 0;  // main thread only
   std::atomic<std::int32_t> framesToSkip_{0};
   HANDLE frameThread_ = nullptr;
   std::atomic<std::int32_t> quitRequested_{0};

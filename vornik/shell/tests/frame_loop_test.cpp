@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/os/clock.h"
 #include "platform/os/present.h"
 #include "shell/testing.h"
 #include "shell/tests/shell_fixture.h"
@@ -38,14 +39,40 @@ class CountingShell : public RecordingShell {
   std::atomic<int> videoCreations{0};
 };
 
+// Generous, so a loaded machine never fails a test that would pass given the time; a condition
+// that never comes fails the test clearly instead of hanging it.
 template <typename Condition>
-bool WaitUntil(Condition condition, std::chrono::milliseconds limit = 5s) {
+bool WaitUntil(Condition condition, std::chrono::milliseconds limit = 60s) {
   for (auto deadline = std::chrono::steady_clock::now() + limit;
        std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(1ms)) {
     if (condition()) return true;
   }
   return false;
 }
+
+// A helper thread that misses its condition ends the game, so the test fails instead of hanging.
+template <typename Condition>
+bool WaitOrQuit(GameShell& shell, Condition condition, const char* what) {
+  if (WaitUntil(condition)) return true;
+  ADD_FAILURE() << "timed out waiting until " << what;
+  shell.RequestQuit();
+  return false;
+}
+
+// The real clock, counting the frame thread's polls while it is paused.
+class PollCountingClock : public Clock {
+ public:
+  DWORD Ticks() override {
+    return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::steady_clock::now().time_since_epoch())
+                                  .count());
+  }
+  void Sleep(DWORD ms) override {
+    if (ms == 250) ++pausePolls;
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  }
+  std::atomic<int> pausePolls{0};
+};
 
 TEST_F(ShellTest, SkippedFramesAreFlippedButNotDrawn) {
   struct Case {
@@ -130,20 +157,26 @@ TEST_F(ShellTest, PauseStopsFramesAndStylusMovesButNotTapsAndResumes) {
     }
     return S_OK;
   };
+  PollCountingClock clock;
+  os_testing::SetClock(&clock);
   std::thread player([&] {
-    ASSERT_TRUE(WaitUntil([&] { return !shell.Active(); }));
+    if (!WaitOrQuit(shell, [&] { return !shell.Active(); }, "the game paused")) return;
     framesAtPause = shell.frames.load();
     HWND window = shell.MainWindow();
     PostMessageW(window, WM_MOUSEMOVE, 0, 10 | (20 << 16));
     PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, 10 | (20 << 16));
-    ASSERT_TRUE(WaitUntil([&] { return shell.taps == 1; }));
-    std::this_thread::sleep_for(300ms);  // a paused game draws nothing
+    if (!WaitOrQuit(shell, [&] { return shell.taps == 1; }, "the tap arrived")) return;
+    // A paused game draws nothing, however often its thread looks whether to go on.
+    const int polls = clock.pausePolls;
+    if (!WaitOrQuit(shell, [&] { return clock.pausePolls >= polls + 2; }, "the thread polled"))
+      return;
     EXPECT_EQ(shell.frames, framesAtPause);
     EXPECT_EQ(shell.moves, 0);
     PostMessageW(window, WM_ACTIVATE, WA_ACTIVE, 0);
   });
   EXPECT_EQ(shell.Run(), S_OK);
   player.join();
+  os_testing::SetClock(nullptr);
   EXPECT_TRUE(resumedFlag);
   EXPECT_EQ(shell.taps, 1);
   EXPECT_EQ(shell.moves, 0);
@@ -168,9 +201,10 @@ TEST_F(ShellTest, PauseIsConfirmedWhereverTheFrameThreadLooksAtTheFlags) {
   };
   // Between the two flags that announce the pause, the frame thread gets time to go round its
   // loop and look at both; whatever it saw, it must confirm the pause.
+  std::atomic<bool> wentRound{false};
   shell_testing::SetPauseAnnouncementHook([&] {
     int seen = shell.frames;
-    WaitUntil([&] { return shell.frames >= seen + 2; }, 400ms);
+    wentRound = WaitUntil([&] { return shell.frames >= seen + 2; });
   });
   std::atomic<bool> pausedInTime{false};
   std::thread watcher([&] {
@@ -180,6 +214,7 @@ TEST_F(ShellTest, PauseIsConfirmedWhereverTheFrameThreadLooksAtTheFlags) {
   EXPECT_EQ(shell.Run(), S_OK);
   watcher.join();
   shell_testing::SetPauseAnnouncementHook(nullptr);
+  EXPECT_TRUE(wentRound) << "the frame thread never looked at the flags between the two";
   EXPECT_TRUE(pausedInTime);
 }
 
@@ -191,11 +226,74 @@ TEST_F(ShellTest, MinimisedDesktopWindowPausesThroughTheShell) {
     return S_OK;
   };
   std::thread desktop([&] {
-    ASSERT_TRUE(WaitUntil([&] { return !shell.Active(); }));
+    if (!WaitOrQuit(shell, [&] { return !shell.Active(); }, "the game paused")) return;
     PostMessageW(shell.MainWindow(), WM_ACTIVATE, WA_ACTIVE, 0);
   });
   EXPECT_EQ(shell.Run(), S_OK);
   desktop.join();
+}
+
+// Minimises and restores the window at once, as a quick pair of clicks on the taskbar does.
+class FlickeringShell : public CountingShell {
+ public:
+  static constexpr UINT kFlicker = WM_USER + 60;
+  bool restoreBehindPause = false;  // else the restore is queued before the pause is posted
+
+  LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == kFlicker) {
+      PostMessageW(window, WM_SIZE, SIZE_MINIMIZED, 0);
+      if (!restoreBehindPause) PostMessageW(window, WM_ACTIVATE, WA_ACTIVE, 0);
+      return 0;
+    }
+    LRESULT result = CountingShell::WindowProc(window, message, wParam, lParam);
+    if (message == WM_SIZE && restoreBehindPause) {
+      // The frame thread takes the request at the top of its loop, before its next frame.
+      const int seen = frames;
+      if (!WaitUntil([&] { return frames >= seen + 2; })) ADD_FAILURE() << "no frames";
+      PostMessageW(window, WM_ACTIVATE, WA_ACTIVE, 0);
+    }
+    if (message == WM_PAUSE_FOR_MINIMIZE) {
+      if (!Active()) ++pausesServed;
+      pauseHandled = true;
+    }
+    if (message == WM_ACTIVATE) activateHandled = true;
+    return result;
+  }
+  std::atomic<int> pausesServed{0};
+  std::atomic<bool> pauseHandled{false};
+  std::atomic<bool> activateHandled{false};
+};
+
+TEST_F(ShellTest, QuickMinimiseAndRestoreEndsRunning) {
+  for (bool restoreBehindPause : {false, true}) {
+    SCOPED_TRACE(restoreBehindPause ? "restore queued behind the pause" : "restore first");
+    FlickeringShell shell;
+    shell.restoreBehindPause = restoreBehindPause;
+    shell.onFrame = [&](int frame) {
+      if (frame == 1) PostMessageW(shell.MainWindow(), FlickeringShell::kFlicker, 0, 0);
+      return S_OK;
+    };
+    std::atomic<bool> activeAtEnd{false};
+    std::atomic<int> framesAtEnd{0};
+    std::thread watcher([&] {
+      if (WaitOrQuit(shell, [&] { return shell.pauseHandled && shell.activateHandled; },
+                     "both the pause and the restore were handled")) {
+        // Frames go on after both: the game runs.
+        const int seen = shell.frames;
+        WaitUntil([&] { return !shell.Active() || shell.frames >= seen + 2; });
+        framesAtEnd = shell.frames - seen;
+        activeAtEnd = shell.Active();
+        shell.RequestQuit();
+      }
+    });
+    EXPECT_EQ(shell.Run(), S_OK);
+    watcher.join();
+    EXPECT_EQ(shell.pausesServed, 0);
+    EXPECT_TRUE(activeAtEnd);
+    EXPECT_GE(framesAtEnd, 2);
+    UnregisterClassW(u"Shell Test WndCls", GetModuleHandleW(nullptr));
+    os_testing::ClearMessageQueue();
+  }
 }
 
 TEST_F(ShellTest, DisplayModeChangeRecreatesVideoAndSendsTheCursorPosition) {
