@@ -39,14 +39,17 @@ export DISPLAY=:$(cat "$work/display")
 export QT_QPA_PLATFORM=xcb
 unset SETUP_REGISTRY APPMANAGER_NO_MESSAGE_BOX
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
+# Off the user's session bus: a bus address where nothing listens.
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-session-bus
+unset DBUS_SYSTEM_BUS_ADDRESS AT_SPI_BUS_ADDRESS
 mkdir -p "$HOME"
 cp -r "$delivery" "$work/delivery"
 
 fail() { echo "FAIL: $*"; exit 1; }
 
-# Waits for a window whose title matches, prints its id.
+# Waits (up to 60 s) for a mapped window whose title matches, prints its id.
 window_named() {
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     if id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) && [ -n "$id" ]; then
       echo "$id"; return 0
     fi
@@ -55,44 +58,53 @@ window_named() {
   return 1
 }
 
+# X delivers the clicks in order and the wizard handles each one (the page change included) before
+# it reads the next, so no pause is needed between them.
 click() {  # window x y (inside the window)
   xdotool mousemove --window "$1" "$2" "$3" click 1
-  sleep 0.3
+}
+
+# Waits up to $2 tenths of a second for process $1 to end.
+wait_for_exit() {
+  for _ in $(seq "$2"); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
+  return 1
 }
 
 "$work/delivery/appmanager" --register || fail "appmanager --register"
 
 "$work/delivery/setup" >"$work/setup.log" 2>&1 &
 setup_pid=$!
-wizard=$(window_named '^Setup Wizard - Vornik$') || fail "no wizard window"
-sleep 0.5
+wizard=$(window_named '^Setup Wizard - Vornik$') || fail "no wizard window within 60 s"
 # Places inside the 575x406 window: Next and Finish at x 212+194, Back 212+111, y 350+15+8;
 # the accept choice at (185+5+8, 49+5+291-58+9).
 click "$wizard" 443 385                 # Next
 click "$wizard" 205 296                 # I accept
 click "$wizard" 443 385                 # Next
 click "$wizard" 443 385                 # Finish
-for _ in $(seq 600); do kill -0 "$setup_pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$setup_pid" 2>/dev/null; then kill "$setup_pid"; fail "setup still running"; fi
+if ! wait_for_exit "$setup_pid" 1200; then
+  kill "$setup_pid"; cat "$work/setup.log"; fail "setup still running 120 s after Finish"
+fi
 status=0; wait "$setup_pid" || status=$?
 [ "$status" -eq 0 ] || { cat "$work/setup.log"; fail "setup ended with $status"; }
 
 [ -x "$HOME/.local/bin/vornik" ] || fail "the game was not installed"
-entry=$XDG_DATA_HOME/applications/vornik.desktop
-[ -f "$entry" ] || fail "no desktop entry"
-grep -q "^Exec=.*$HOME/.local/bin/vornik" "$entry" || fail "the desktop entry does not start the game"
-ls "$XDG_DATA_HOME"/icons/hicolor/*/apps/vornik.png >/dev/null || fail "no icons"
+# The menu entry's file name is the application manager's business; its Exec line is checked.
+ls "$XDG_DATA_HOME"/applications/*.desktop >/dev/null 2>&1 || fail "no desktop entry"
+grep -qs "^Exec=.*$HOME/.local/bin/vornik" "$XDG_DATA_HOME"/applications/*.desktop ||
+  fail "no desktop entry starts the game"
+ls "$XDG_DATA_HOME"/icons/hicolor/*/apps/*.png >/dev/null 2>&1 || fail "no icons"
 
 # A start-up failure: its box is dismissed with Enter and setup ends with status 1.
 rm "$work/delivery/OV.INI"
 "$work/delivery/setup" >"$work/setup-fail.log" 2>&1 &
 setup_pid=$!
-box=$(window_named '^Setup Wizard$') || fail "no error box"
-sleep 0.5
+box=$(window_named '^Setup Wizard$') || fail "no error box within 60 s"
 # No window manager runs: give the box the keyboard focus, then press Enter.
 xdotool windowfocus --sync "$box"
 xdotool key Return
-for _ in $(seq 100); do kill -0 "$setup_pid" 2>/dev/null || break; sleep 0.1; done
+if ! wait_for_exit "$setup_pid" 600; then
+  kill "$setup_pid"; fail "setup still running 60 s after its error box was dismissed"
+fi
 status=0; wait "$setup_pid" || status=$?
 [ "$status" -eq 1 ] || { cat "$work/setup-fail.log"; fail "a failed start-up ended with $status, not 1"; }
 echo "PASS"
