@@ -67,7 +67,14 @@ TScrambeledMemIniFile::TScrambeledMemIniFile(QString fileName, IniDocument ini)
 // plain text never reaches the disk.
 TScrambeledMemIniFile::TScrambeledMemIniFile(const QString& fileName) : fileName_(fileName) {
   TEncodedStream stream(fileName, QIODevice::ReadOnly);
-  QByteArray plain(static_cast<qsizetype>(stream.Size() - stream.Position()), Qt::Uninitialized);
+  const std::int64_t size = stream.Size() - stream.Position();
+  if (size > kMaxSetupDataBytes) {
+    throw ESetupError(QStringLiteral("The setup data \"%1\" is larger than the %2 MB it may be.")
+                          .arg(QDir::toNativeSeparators(fileName))
+                          .arg(kMaxSetupDataBytes / (1024 * 1024)));
+  }
+  // What the read really returns counts, should the file have shrunk since its size was taken.
+  QByteArray plain(static_cast<qsizetype>(size), Qt::Uninitialized);
   plain.truncate(static_cast<qsizetype>(stream.Read(plain.data(), plain.size())));
   ini_ = ParseSetupText(plain);
 }

@@ -46,9 +46,14 @@ class TEncodedStream {
 // The unscrambled setup data as the INI reader sees it.
 IniDocument ParseSetupText(QByteArrayView plainBytes);
 
+// Setup data holds texts only; a larger file is refused before anything of its size is allocated.
+inline constexpr std::int64_t kMaxSetupDataBytes = 16LL * 1024 * 1024;
+
 // The read-only setup data. Loading keeps the plain text in memory only.
 class TScrambeledMemIniFile {
  public:
+  // Raises the file-open error naming the file, or ESetupError when it is larger than
+  // kMaxSetupDataBytes.
   explicit TScrambeledMemIniFile(const QString& fileName);
   // Setup data already unscrambled, for callers that hold the plain text.
   static TScrambeledMemIniFile FromPlainText(QByteArrayView plainBytes);

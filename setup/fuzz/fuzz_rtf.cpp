@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "SetupError.h"
 #include "platform/RtfReader.h"
 
 // Licence texts as the licence page loads them: RTF (the fuzzer finds the header in the seeds)
@@ -18,7 +19,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   QTextDocument document;
-  ReadLicenceText(QByteArrayView(data, static_cast<qsizetype>(size)), document);
+  try {
+    ReadLicenceText(QByteArrayView(data, static_cast<qsizetype>(size)), document);
+  } catch (const ESetupError&) {  // nesting too deep: what was read is still laid out below
+  }
   // Laying the text out walks every format the reader produced.
   document.setTextWidth(380);
   document.size();

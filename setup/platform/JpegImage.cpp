@@ -13,7 +13,8 @@
 
 namespace {
 
-// Larger pictures are refused rather than risking an allocation the machine cannot make.
+// Larger pictures are refused before anything of their size is allocated: a few hundred bytes of
+// JPEG can declare a picture of gigabytes, and a progressive one is held whole while it decodes.
 constexpr unsigned long kMaxPixels = 64ul * 1024 * 1024;
 
 struct ErrorManager {
@@ -53,6 +54,15 @@ bool DecodeRaw(const unsigned char* data, unsigned long size, RawImage& out, cha
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, data, size);
   jpeg_read_header(&info, TRUE);
+  const unsigned long declaredPixels =
+      static_cast<unsigned long>(info.image_width) * info.image_height;
+  if (declaredPixels == 0 || declaredPixels > kMaxPixels) {
+    std::snprintf(message, JMSG_LENGTH_MAX,
+                  "it declares %u x %u pixels, more than the %lu a picture may have",
+                  info.image_width, info.image_height, kMaxPixels);
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
   info.out_color_space = JCS_RGB;
   jpeg_start_decompress(&info);
   const unsigned long pixelCount =

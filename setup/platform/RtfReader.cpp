@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "SetupError.h"
 #include "platform/TextEncoding.h"
 
 namespace {
@@ -67,6 +68,11 @@ class RtfParser {
       switch (c) {
         case '{':
           skipCount_ = 0;
+          if (stack_.size() >= kMaxRtfGroupDepth) {
+            throw ESetupError(QStringLiteral("The licence text cannot be shown: its groups are "
+                                             "nested more than %1 deep.")
+                                  .arg(kMaxRtfGroupDepth));
+          }
           stack_.push_back(state_);
           break;
         case '}':

@@ -1,16 +1,21 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <cstddef>
 
 class QTextDocument;
 
 // Licence texts come as RTF written by desktop word processors or as plain text.
 bool LooksLikeRtf(QByteArrayView bytes);
 
+// Word processors nest a few dozen groups at most; deeper nesting is refused.
+inline constexpr std::size_t kMaxRtfGroupDepth = 512;
+
 // Replaces the document's content with the text of an RTF file: paragraphs, line breaks, tabs,
 // bold, italic, underline and font sizes. Tables of fonts, colours and styles, document
 // information, pictures, objects and every group marked as ignorable are skipped. Malformed input
-// (unbalanced braces, unknown words, a cut-off end) is read as far as it goes; it never fails.
+// (unbalanced braces, unknown words, a cut-off end) is read as far as it goes. The one failure is
+// groups nested deeper than kMaxRtfGroupDepth, which raises ESetupError.
 void ReadRtf(QByteArrayView bytes, QTextDocument& document);
 
 // RTF as rich text, anything else as plain text (UTF-8 when valid, else Windows-1252).

@@ -2,8 +2,21 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 
 #include "SetupError.h"
+
+namespace {
+
+constexpr qint64 kChunkBytes = 64 * 1024;
+
+ESetupError TooLarge(const QString& path) {
+  return ESetupError(QStringLiteral("The file \"%1\" is larger than the %2 MB the setup reads.")
+                         .arg(QDir::toNativeSeparators(path))
+                         .arg(kMaxWholeFileBytes / (1024 * 1024)));
+}
+
+}  // namespace
 
 QByteArray ReadWholeFile(const QString& path) {
   QFile file(path);
@@ -11,5 +24,20 @@ QByteArray ReadWholeFile(const QString& path) {
     throw ESetupError(QStringLiteral("Cannot open file \"%1\". %2")
                           .arg(QDir::toNativeSeparators(path), file.errorString()));
   }
-  return file.readAll();
+  if (!file.isSequential() && file.size() > kMaxWholeFileBytes) throw TooLarge(path);
+  // Read in pieces: a device or a file that grows while it is read has no trustworthy size.
+  QByteArray bytes;
+  while (true) {
+    const qint64 room = kMaxWholeFileBytes + 1 - bytes.size();
+    const qsizetype before = bytes.size();
+    bytes.resize(before + static_cast<qsizetype>(std::min(kChunkBytes, room)));
+    const qint64 read = file.read(bytes.data() + before, bytes.size() - before);
+    if (read < 0) {
+      throw ESetupError(QStringLiteral("Cannot read file \"%1\". %2")
+                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
+    bytes.resize(before + static_cast<qsizetype>(read));
+    if (bytes.size() > kMaxWholeFileBytes) throw TooLarge(path);
+    if (read == 0) return bytes;
+  }
 }

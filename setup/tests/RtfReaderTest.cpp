@@ -6,6 +6,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include "SetupError.h"
 #include "platform/RtfReader.h"
 #include "wizard/RichEditReplaceAll.h"
 
@@ -85,6 +86,40 @@ class RtfReaderTest : public QObject {
     QFETCH(QByteArray, input);
     QFETCH(QString, expected);
     QCOMPARE(TextOf(input), expected);
+  }
+
+  // Nesting is bounded, so deep braces cost no more than the limit; balanced or not, a text
+  // that goes deeper is refused with a message, one that stays within it reads in full.
+  void NestingDepthIsBounded_data() {
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("refused");
+    const int limit = static_cast<int>(kMaxRtfGroupDepth);
+    QTest::newRow("at the limit") << limit << true << false;
+    QTest::newRow("one deeper") << limit + 1 << true << true;
+    QTest::newRow("a megabyte of opening braces") << 1024 * 1024 << false << true;
+  }
+
+  void NestingDepthIsBounded() {
+    QFETCH(int, depth);
+    QFETCH(bool, closed);
+    QFETCH(bool, refused);
+    // The rtf1 group itself is the first level.
+    QByteArray text = "{\\rtf1 a" + QByteArray(depth - 1, '{') + "b";
+    if (closed) text += QByteArray(depth - 1, '}') + "c}";
+    QTextDocument document;
+    if (refused) {
+      try {
+        ReadRtf(text, document);
+        QFAIL("deep nesting was read");
+      } catch (const ESetupError& error) {
+        QVERIFY2(error.Message().contains(QString::number(kMaxRtfGroupDepth)),
+                 qPrintable(error.Message()));
+      }
+    } else {
+      ReadRtf(text, document);
+      QCOMPARE(document.toRawText(), QStringLiteral("abc"));
+    }
   }
 
   void KeepsCharacterFormats() {

@@ -123,6 +123,27 @@ TEST_F(ScrambleFileTest, MissingFileRaisesOpenErrorNamingIt) {
   }
 }
 
+// The size is checked before a buffer of that size is made: a sparse file of gigabytes costs
+// nothing to make and must cost nothing to refuse.
+TEST_F(ScrambleFileTest, FileLargerThanTheCapIsRefusedNamingIt) {
+  for (const std::int64_t size : {kMaxSetupDataBytes + 1, std::int64_t{8} * 1024 * 1024 * 1024}) {
+    SCOPED_TRACE(size);
+    const QString path = PathOf("huge.dat");
+    {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      if (!file.resize(size)) GTEST_SKIP() << "no sparse file of " << size << " bytes here";
+    }
+    try {
+      TScrambeledMemIniFile setupData(path);
+      ADD_FAILURE() << "the file was loaded";
+    } catch (const ESetupError& error) {
+      EXPECT_TRUE(error.Message().contains(path)) << error.what();
+      EXPECT_TRUE(error.Message().contains("16 MB")) << error.what();
+    }
+  }
+}
+
 TEST_F(ScrambleFileTest, ZeroByteEndsTheText) {
   QByteArray plain("[A]\nx=1\n");
   plain.append('\0').append("[B]\ny=2\n");
