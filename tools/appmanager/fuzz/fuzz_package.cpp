@@ -1,0 +1,66 @@
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "PackageReader.h"
+#include "SetupError.h"
+
+// Any bytes as the game's package: either refused with ESetupError, or every wanted member comes
+// back, no larger than the limit. Short inputs are also tried as a member name: one that passes
+// the check does not lead out of the folder it is unpacked to. Seeds: corpus/package.
+namespace {
+
+QTemporaryDir* folder = nullptr;
+
+const QStringList kWanted{QStringLiteral("vornik"), QStringLiteral("vornik.desktop"),
+                          QStringLiteral("vornik-16.png"), QStringLiteral("vornik-32.png"),
+                          QStringLiteral("vornik-48.png")};
+
+void CheckMemberName(const std::uint8_t* data, std::size_t size) {
+  const QString name =
+      QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+  if (UnsafeMemberNameReason(name)) return;
+  const QString base = QStringLiteral("/unpack");
+  QString joined = base + u'/' + name;
+  joined.replace(u'\\', u'/');
+  const QString cleaned = QDir::cleanPath(joined);
+  if (cleaned != base && !cleaned.startsWith(base + u'/')) std::abort();
+  for (const QChar c : name) {
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F) std::abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  static QCoreApplication application(*argc, *argv);
+  static QTemporaryDir scratch;
+  if (!scratch.isValid()) std::abort();
+  folder = &scratch;
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 256) CheckMemberName(data, size);
+  const QString path = folder->filePath(QStringLiteral("Vornik.cab"));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();
+  file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
+  file.close();
+  try {
+    const auto members = ReadPackageMembers(path, kWanted);
+    if (members.size() != static_cast<std::size_t>(kWanted.size())) std::abort();
+    for (const QString& name : kWanted) {
+      const auto found = members.find(name);
+      if (found == members.end() || found->second.size() > kMaxPackageMemberBytes) std::abort();
+    }
+  } catch (const ESetupError&) {
+  }
+  return 0;
+}
