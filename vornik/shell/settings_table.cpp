@@ -215,13 +215,7 @@ void SettingsTable::WritePendingHighScore() {
 bool SettingsTable::ReportExitSave() {
   std::lock_guard guard(writeLock_);
   if (lastSaveStatus_ == ERROR_SUCCESS) return true;
-  if (!loaded_) {
-    std::fprintf(stderr,
-                 "The settings were not written to %s: they could not be read when the game "
-                 "started.\n",
-                 failure_.c_str());
-  } else {
-    std::fprintf(stderr, "The settings could not be written to %s.\n", failure_.c_str());
-  }
+  // A table that could not be read said so, naming the file, when it started.
+  if (loaded_) std::fprintf(stderr, "The settings could not be written to %s.\n", failure_.c_str());
   return false;
 }

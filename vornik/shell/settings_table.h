@@ -67,8 +67,9 @@ class SettingsTable {
   void WritePendingHighScore();
   static constexpr DWORD kHighScoreWriteSpacingMs = 1000;
 
-  // After the exit save (the game's destructor): false, with one line on stderr naming the file
-  // and the reason, when the values are not on disk, also when they could not be read at start.
+  // After the exit save (the game's destructor): false when the values are not on disk, also
+  // when they could not be read at start. A failed write is said in one line naming the file
+  // and the reason; a failed read was said by Load already.
   bool ReportExitSave();
 
   // The raw stored value; 0 (and no effect) for a slot outside the table.

@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -238,10 +237,8 @@ TEST_F(SettingsTableTest, UnreachableDeviceFolderLeavesTheTableUnloadedAndWrites
   table.WriteThrough();
   EXPECT_NE(table.Save(), ERROR_SUCCESS);
   EXPECT_FALSE(table.ReportExitSave());
-  said = ::testing::internal::GetCapturedStderr();
-  EXPECT_THAT(said, HasSubstr("The settings were not written to "));
-  EXPECT_THAT(said, HasSubstr("plain-file/device/registry.reg"));
-  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  // Said once, at start.
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(ReadText(RegistryFile()), before);
   EXPECT_EQ(ReadText(Folder() / "plain-file"), "x");
 }
