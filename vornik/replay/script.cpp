@@ -4,6 +4,8 @@
 #include <limits>
 #include <vector>
 
+#include "platform/kit/gapidraw.h"
+
 namespace {
 
 constexpr std::string_view kBlanks = " \t\r";
@@ -110,6 +112,11 @@ ParsedLine ParseScriptLine(std::string_view line) {
     if (arguments != 2 || !ReadNumber<LONG>(words[1], -kFar, kFar, command.x) ||
         !ReadNumber<LONG>(words[2], -kFar, kFar, command.y))
       return Error(std::string(name) + " takes two whole numbers, X and Y");
+    // The stylus touches the display only; a window's border never reaches the game.
+    if (command.x < 0 || command.x >= kDisplayWidth || command.y < 0 || command.y >= kDisplayHeight)
+      return Error(std::string(name) + " takes a point on the display: X from 0 to " +
+                   std::to_string(kDisplayWidth - 1) + ", Y from 0 to " +
+                   std::to_string(kDisplayHeight - 1));
     command.kind = kind;
     return parsed;
   }

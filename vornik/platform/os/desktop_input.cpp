@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/os/keys.h"
 #include "platform/os/window.h"
@@ -70,6 +71,23 @@ constexpr LPARAM kKeyRelease = static_cast<LPARAM>(1u | (1u << 30) | (1u << 31))
 LPARAM PackPoint(int x, int y) {
   auto clamp = [](int v) { return static_cast<LPARAM>(std::clamp(v, 0, 0xFFFF)); };
   return clamp(x) | (clamp(y) << 16);
+}
+
+bool PictureKnown(const RECT& picture) {
+  return picture.right > picture.left && picture.bottom > picture.top;
+}
+
+bool OnPicture(const RECT& picture, int x, int y) {
+  return !PictureKnown(picture) ||
+         (x >= picture.left && x < picture.right && y >= picture.top && y < picture.bottom);
+}
+
+// The point, moved onto the picture's nearest edge when it lies beside it.
+LPARAM PackPointOnPicture(const RECT& picture, int x, int y) {
+  if (!PictureKnown(picture)) return PackPoint(x, y);
+  return PackPoint(
+      std::clamp(x, static_cast<int>(picture.left), static_cast<int>(picture.right) - 1),
+      std::clamp(y, static_cast<int>(picture.top), static_cast<int>(picture.bottom) - 1));
 }
 
 }  // namespace
@@ -137,16 +155,23 @@ DesktopAction TranslateDesktopEvent(const SDL_Event& event, DesktopInputState& s
         UINT message = event.type == SDL_MOUSEBUTTONUP                    ? WM_LBUTTONUP
                        : (state.doubleClicks && event.button.clicks == 2) ? WM_LBUTTONDBLCLK
                                                                           : WM_LBUTTONDOWN;
+        if (message == WM_LBUTTONUP) {
+          if (std::exchange(state.pressBeside, false)) return DesktopAction::None;
+        } else {
+          state.pressBeside = !OnPicture(state.picture, event.button.x, event.button.y);
+          if (state.pressBeside) return DesktopAction::None;
+        }
         post(message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON,
-             PackPoint(event.button.x, event.button.y));
+             PackPointOnPicture(state.picture, event.button.x, event.button.y));
       }
       return DesktopAction::None;
     case SDL_MOUSEMOTION:
       state.cursorX = event.motion.x;
       state.cursorY = event.motion.y;
       // A stylus has no hover: only a drag (the left button, or a touch, held) moves it.
-      if (event.motion.state & SDL_BUTTON_LMASK) {
-        post(WM_MOUSEMOVE, MK_LBUTTON, PackPoint(event.motion.x, event.motion.y));
+      if ((event.motion.state & SDL_BUTTON_LMASK) && !state.pressBeside) {
+        post(WM_MOUSEMOVE, MK_LBUTTON,
+             PackPointOnPicture(state.picture, event.motion.x, event.motion.y));
       }
       return DesktopAction::None;
     default:

@@ -13,6 +13,11 @@ struct DesktopInputState {
   bool doubleClicks = false;  // the window class asks for double clicks
   bool minimized = false;
   LONG cursorX = 0, cursorY = 0;  // the last mouse position in window pixels
+  // Where the display's picture lies, window pixels, right and bottom exclusive; while empty the
+  // whole window counts. A press beside it is no stylus press, and neither is the rest of that
+  // press; a drag that leaves it stays on its edge.
+  RECT picture{0, 0, 0, 0};
+  bool pressBeside = false;
 };
 
 // What the window itself must do after an event, beside the messages posted.

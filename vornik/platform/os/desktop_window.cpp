@@ -221,6 +221,8 @@ void DesktopWindow::UpdateLayout() {
   drawWhole_ = true;
   std::lock_guard<std::mutex> hold(frameLock_);
   layout_ = DisplayLayout::Fit(w, h);
+  input_.picture =
+      RECT{layout_.x, layout_.y, layout_.x + layout_.width, layout_.y + layout_.height};
 }
 
 // Nothing is left to make: the window's picture comes with the window. Kept as the point after

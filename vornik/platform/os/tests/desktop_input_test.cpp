@@ -75,6 +75,7 @@ struct TranslationCase {
   std::vector<Posted> posted;
   DesktopAction lastAction = DesktopAction::None;
   bool doubleClicks = false;
+  RECT picture{0, 0, 0, 0};
 };
 
 void PrintTo(const TranslationCase& c, std::ostream* os) {
@@ -87,6 +88,7 @@ TEST_P(DesktopTranslation, GivesTheHandheldsMessages) {
   const TranslationCase& c = GetParam();
   DesktopInputState state;
   state.doubleClicks = c.doubleClicks;
+  state.picture = c.picture;
   std::vector<Posted> posted;
   DesktopAction action = DesktopAction::None;
   for (const SDL_Event& event : c.events) {
@@ -189,7 +191,44 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"padPluggedIn",
                         {SDL_Event{SDL_CONTROLLERDEVICEADDED}},
                         {},
-                        DesktopAction::OpenController}),
+                        DesktopAction::OpenController},
+        // A window 280 wide: the picture between black borders of 20 pixels.
+        TranslationCase{
+            "pressOnTheBorderIsNoStylus",
+            {Click(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 100), Motion(SDL_BUTTON_LMASK, 30, 100),
+             Click(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 30, 100)},
+            {},
+            DesktopAction::None,
+            false,
+            RECT{20, 0, 260, 320}},
+        TranslationCase{"doubleClickOnTheBorderIsNoStylus",
+                        {Click(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 265, 10, 2),
+                         Click(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 265, 10)},
+                        {},
+                        DesktopAction::None,
+                        true,
+                        RECT{20, 0, 260, 320}},
+        TranslationCase{
+            "pressOnThePictureRightAfterOneBesideIt",
+            {Click(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 19, 100),
+             Click(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 19, 100),
+             Click(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 20, 0),
+             Click(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 259, 319)},
+            {{WM_LBUTTONDOWN, MK_LBUTTON, Point(20, 0)}, {WM_LBUTTONUP, 0, Point(259, 319)}},
+            DesktopAction::None,
+            false,
+            RECT{20, 0, 260, 320}},
+        TranslationCase{"dragLeavingThePictureStaysOnItsEdge",
+                        {Click(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 100),
+                         Motion(SDL_BUTTON_LMASK, 5, 400), Motion(SDL_BUTTON_LMASK, 300, -3),
+                         Click(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 270, 330)},
+                        {{WM_LBUTTONDOWN, MK_LBUTTON, Point(100, 100)},
+                         {WM_MOUSEMOVE, MK_LBUTTON, Point(20, 319)},
+                         {WM_MOUSEMOVE, MK_LBUTTON, Point(259, 0)},
+                         {WM_LBUTTONUP, 0, Point(259, 319)}},
+                        DesktopAction::None,
+                        false,
+                        RECT{20, 0, 260, 320}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(DesktopTranslationCursor, FollowsTheMouseWithOrWithoutAButton) {
