@@ -35,7 +35,7 @@ mirror=$(
 
 root=$(mktemp -d /tmp/vornik-deb-root.XXXXXX)
 cleanup() {
-  umount "$root/proc" 2>/dev/null || true
+  umount "$root/dev/pts" "$root/proc" 2>/dev/null || true
   rm -rf --one-file-system "$root"
 }
 trap cleanup EXIT
@@ -44,7 +44,10 @@ echo "== debootstrap bookworm from $mirror"
 debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.log" 2>&1 ||
   { tail -20 "$root.log"; rm -f "$root.log"; exit 1; }
 rm -f "$root.log"
+# apt's download user must reach the root; dpkg wants a terminal for its log.
+chmod 755 "$root"
 mount -t proc proc "$root/proc"
+mount -t devpts devpts "$root/dev/pts"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 name=$(basename "$package")
 cp "$package" "$root/tmp/$name"
