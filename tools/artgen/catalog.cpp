@@ -80,8 +80,8 @@ std::vector<ImageResource> MakeIconVariants() {
   // The desktop's hicolor sizes besides the program's own 48, each drawn at its size.
   std::vector<ImageResource> variants;
   for (const int size : {16, 24, 32, 64, 128, 256}) {
-    variants.push_back({"ICON", 166, "icon/vornik-" + std::to_string(size) + ".png",
-                        MakeIcon(size), Ground::kAlpha});
+    variants.push_back({"ICON", 166, "icon/vornik-" + std::to_string(size) + ".png", MakeIcon(size),
+                        Ground::kAlpha});
   }
   return variants;
 }

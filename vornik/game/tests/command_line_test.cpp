@@ -40,8 +40,11 @@ TEST(GameCommandLine, VersionIsAskedForOnlyByItsOption) {
   const struct {
     std::vector<std::string_view> args;
     bool version;
-  } cases[] = {{{"--version"}, true}, {{"--demo", "--version"}, true}, {{}, false},
-               {{"--help"}, false}, {{"--levels", "--version"}, false}};
+  } cases[] = {{{"--version"}, true},
+               {{"--demo", "--version"}, true},
+               {{}, false},
+               {{"--help"}, false},
+               {{"--levels", "--version"}, false}};
   for (const auto& c : cases) {
     const GameCommandLine line = ParseGameCommandLine(c.args);
     EXPECT_EQ(line.error, "");
