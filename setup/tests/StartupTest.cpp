@@ -4,8 +4,12 @@
 #include <QScreen>
 #include <QTest>
 #include <cstdlib>
+#include <exception>
+#include <new>
+#include <stdexcept>
 
 #include "MetafileFixture.h"
+#include "SetupError.h"
 #include "WizardFixture.h"
 #include "wizard/frContainer.h"
 #include "wizard/frWizardBase.h"
@@ -18,6 +22,8 @@ const QString kResourceMessage = QStringLiteral(
     "Setup Wizard could not find the necessery resource files. The setup process will terminate!");
 
 }  // namespace
+
+Q_DECLARE_METATYPE(std::exception_ptr)
 
 class StartupTest : public QObject {
   Q_OBJECT
@@ -35,6 +41,13 @@ class StartupTest : public QObject {
     QTest::newRow("ini_file missing") << "ov [Setup Info]\nRes_file=Setup.dat\nini_file=Nope.ini\n"
                                       << kResourceMessage;
     QTest::newRow("no ini_file key") << "ov [Setup Info]\nRes_file=Setup.dat\n" << kResourceMessage;
+    // "ovdir" also makes a folder named Sub.
+    QTest::newRow("ini_file names a folder")
+        << "ovdir [Setup Info]\nRes_file=Setup.dat\nini_file=Sub\n"
+        << kResourceMessage;
+    QTest::newRow("Res_file names a folder")
+        << "ovdir [Setup Info]\nRes_file=Sub\nini_file=App.ini\n"
+        << kResourceMessage;
     QTest::newRow("default language missing") << "general AppName=A\nUse1=1\n"
                                               << QStringLiteral("Language not in the list!");
     QTest::newRow("default language not held") << "general Def_Lang=French\nUse1=1\n"
@@ -63,7 +76,8 @@ class StartupTest : public QObject {
     SetupDataText data;
     const QString argument = change.section(u' ', 1);
     if (change == u"rm OV.INI") QFile::remove(folder.FilePath(QStringLiteral("OV.INI")));
-    if (change.startsWith(u"ov ")) folder.WriteFile(QStringLiteral("OV.INI"), argument.toUtf8());
+    if (change.startsWith(u"ov")) folder.WriteFile(QStringLiteral("OV.INI"), argument.toUtf8());
+    if (change.startsWith(u"ovdir ")) QVERIFY(QDir(folder.Path()).mkdir(QStringLiteral("Sub")));
     if (change.startsWith(u"general ")) {
       data.general = argument;
       folder.WriteSetupData(data.Text());
@@ -117,6 +131,60 @@ class StartupTest : public QObject {
                  std::abs(qGreen(centre) - qGreen(kSideColour)) <= 3 &&
                  std::abs(qBlue(centre) - qBlue(kSideColour)) <= 3,
              qPrintable(QString::number(centre, 16)));
+  }
+
+  // A registry store that cannot be read is an application manager that cannot be found: the
+  // localised message, with the store's path and reason behind it.
+  void UnreadableRegistryIsNoApplicationManager() {
+    ProgramFolder folder;
+    SetupDataText data;
+    data.english += QStringLiteral("0.NoActiveSync=Kein Manager für %AppName%\n");
+    folder.WriteSetupData(data.Text());
+    QFile store(folder.RegistryPath());
+    QVERIFY(store.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    store.write("{ this is not a registry store");
+    store.close();
+    ScriptedMessageBoxes boxes;
+    const auto form = folder.Start(boxes);
+    QVERIFY(form->StartupFailed());
+    QCOMPARE(boxes.errors, QStringList{QStringLiteral("Kein Manager für Snake")});
+    QVERIFY2(boxes.details.front().contains(folder.RegistryPath()),
+             qPrintable(boxes.details.front()));
+  }
+
+  // Whatever a handler of the user's input throws is shown, and the wizard stays open.
+  void HandlersShowWhatTheyThrow_data() {
+    QTest::addColumn<std::exception_ptr>("failure");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("out of memory")
+        << std::make_exception_ptr(std::bad_alloc()) << QStringLiteral("Out of memory.");
+    QTest::newRow("setup error") << std::make_exception_ptr(ESetupError(QStringLiteral("Broken")))
+                                 << QStringLiteral("Broken");
+    QTest::newRow("standard exception")
+        << std::make_exception_ptr(std::runtime_error("disk gone")) << QStringLiteral("disk gone");
+    QTest::newRow("anything else")
+        << std::make_exception_ptr(42) << QStringLiteral("An unexpected error occurred.");
+  }
+
+  void HandlersShowWhatTheyThrow() {
+    QFETCH(std::exception_ptr, failure);
+    QFETCH(QString, message);
+    ProgramFolder folder;
+    ScriptedMessageBoxes boxes;
+    const auto form = folder.Start(boxes);
+    QVERIFY(!form->StartupFailed());
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    boxes.confirmFailure = failure;
+    QTest::mouseClick(form->Container->btCancel, Qt::LeftButton);
+    QCOMPARE(boxes.questions.size(), 1);
+    QCOMPARE(boxes.errors, QStringList{message});
+    QVERIFY(form->isVisible());
+    // The wizard still works: Cancel asks again, and Yes closes it.
+    boxes.confirmFailure = nullptr;
+    boxes.answers.push_back(true);
+    QTest::mouseClick(form->Container->btCancel, Qt::LeftButton);
+    QVERIFY(!form->isVisible());
   }
 
   void ChoosesTheDefaultLanguage_data() {

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <deque>
+#include <exception>
 #include <memory>
 
 #include "platform/MessageBoxes.h"
@@ -26,9 +27,14 @@ inline const QString kAppManagerKey =
 
 class ScriptedMessageBoxes : public MessageBoxes {
  public:
-  void ShowError(QWidget*, const QString& text) override { errors.push_back(text); }
+  using MessageBoxes::ShowError;
+  void ShowError(QWidget*, const QString& text, const QString& detail) override {
+    errors.push_back(text);
+    details.push_back(detail);
+  }
   bool Confirm(QWidget*, const QString& text) override {
     questions.push_back(text);
+    if (confirmFailure) std::rethrow_exception(confirmFailure);
     if (answers.empty()) return false;
     const bool answer = answers.front();
     answers.pop_front();
@@ -36,7 +42,10 @@ class ScriptedMessageBoxes : public MessageBoxes {
   }
 
   QStringList errors;
+  QStringList details;  // one for each error, empty where there was none
   QStringList questions;
+  // Thrown by Confirm when set, as a failure in the middle of a handler.
+  std::exception_ptr confirmFailure;
   std::deque<bool> answers;
 };
 

@@ -1,4 +1,5 @@
-// Pictures of every wizard page in English and German for the README:
+// Pictures of every wizard page in English and German for the README, and the welcome page with a
+// side picture drawn from an enhanced metafile:
 //   setup_screenshots DELIVERY_FOLDER OUTPUT_FOLDER
 // Runs the wizard on a copy of the delivery folder with a registry store of its own.
 #include <QApplication>
@@ -9,8 +10,10 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "EnhancedMetafileWriter.h"
 #include "platform/MessageBoxes.h"
 #include "platform/RegistryStore.h"
+#include "platform/SidePicture.h"
 #include "wizard/fmSetup.h"
 #include "wizard/frContainer.h"
 #include "wizard/frLicense.h"
@@ -20,7 +23,8 @@ namespace {
 
 class NoMessageBoxes : public MessageBoxes {
  public:
-  void ShowError(QWidget*, const QString& text) override {
+  using MessageBoxes::ShowError;
+  void ShowError(QWidget*, const QString& text, const QString&) override {
     std::fprintf(stderr, "setup_screenshots: %s\n", qPrintable(text));
   }
   bool Confirm(QWidget*, const QString&) override { return false; }
@@ -31,6 +35,22 @@ bool CopyFolder(const QString& from, const QString& to) {
     if (!QFile::copy(entry.filePath(), QDir(to).filePath(entry.fileName()))) return false;
   }
   return true;
+}
+
+// Dusk over a field: sky bands, a green snake of squares and a red apple.
+QByteArray DuskMetafile() {
+  std::vector<std::pair<QRect, QRgb>> fills;
+  for (int band = 0; band < 10; ++band) {
+    fills.push_back(
+        {QRect(0, band * 22, 185, 22), qRgb(20 + 12 * band, 30 + 10 * band, 90 + 9 * band)});
+  }
+  fills.push_back({QRect(0, 220, 185, 81), qRgb(46, 92, 38)});
+  const QPoint snake[] = {{30, 250}, {44, 250}, {58, 250},  {72, 250},  {72, 236},
+                          {72, 222}, {86, 222}, {100, 222}, {114, 222}, {114, 236}};
+  for (const QPoint& cell : snake)
+    fills.push_back({QRect(cell, QSize(12, 12)), qRgb(140, 220, 60)});
+  fills.push_back({QRect(146, 264, 12, 12), qRgb(220, 30, 30)});
+  return EnhancedMetafileOf(QSize(185, 301), fills);
 }
 
 bool Save(QWidget& window, const QString& path) {
@@ -79,5 +99,15 @@ int main(int argc, char** argv) {
     saved &= Save(form, out.filePath(QStringLiteral("setup-finish") + suffix));
     license->rbDoNotAccept->click();
   }
+  // The side picture as a setup's own metafile shows it, on the English welcome page.
+  const QString metafile = work.filePath(QStringLiteral("side.emf"));
+  QFile file(metafile);
+  if (!file.open(QIODevice::WriteOnly) || file.write(DuskMetafile()) < 0) return 1;
+  file.close();
+  wizard.SetSidePicture(LoadSidePicture(metafile));
+  welcome->cbLanguage->setCurrentIndex(welcome->cbLanguage->findText(QStringLiteral("English")));
+  welcome->cbLanguageChange(welcome->cbLanguage->currentIndex());
+  wizard.ShowPage(0);
+  saved &= Save(form, out.filePath(QStringLiteral("setup-metafile-en.png")));
   return saved ? 0 : 1;
 }

@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QScreen>
+#include <cstdio>
+#include <new>
 
 #include "HandOff.h"
 #include "IniDocument.h"
@@ -19,6 +22,11 @@ const QString kAppManagerKey =
     QStringLiteral("\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\CEAPPMGR.EXE");
 const QString kResourceFilesMessage = QStringLiteral(
     "Setup Wizard could not find the necessery resource files. The setup process will terminate!");
+
+// A resource file is a file: a folder of that name is as good as none.
+bool IsFile(const QString& path) {
+  return QFileInfo(path).isFile();
+}
 
 bool IsUserInput(QEvent::Type type) {
   switch (type) {
@@ -64,18 +72,49 @@ TfmSetup::~TfmSetup() {
   SetupData.reset();
 }
 
+QString TfmSetup::FailureText(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(std::move(failure));
+  } catch (const ESetupError& error) {
+    return error.Message();
+  } catch (const std::bad_alloc&) {
+    return QStringLiteral("Out of memory.");
+  } catch (const std::exception& error) {
+    return QString::fromLocal8Bit(error.what());
+  } catch (...) {
+    return QStringLiteral("An unexpected error occurred.");
+  }
+}
+
 void TfmSetup::FormCreate() {
   try {
     StartUp();
     startupDone_ = true;
-  } catch (const ESetupError& error) {
+  } catch (...) {
     startupFailed_ = true;
-    site_.messageBoxes->ShowError(this, error.Message());
-  } catch (const std::exception& error) {
-    startupFailed_ = true;
-    site_.messageBoxes->ShowError(this, QString::fromLocal8Bit(error.what()));
+    const QString text = FailureText(std::current_exception());
+    std::fprintf(stderr, "setup: %s\n", qUtf8Printable(text));
+    if (!startupDetail_.isEmpty()) std::fprintf(stderr, "%s\n", qUtf8Printable(startupDetail_));
+    ShowErrorSafely(text, startupDetail_);
   }
   if (startupFailed_) finishPending_ = false;
+}
+
+void TfmSetup::ShowErrorSafely(const QString& text, const QString& detail) {
+  try {
+    site_.messageBoxes->ShowError(this, text, detail);
+  } catch (...) {
+    // With no box left to show, stderr is the last place the user can read it.
+    std::fprintf(stderr, "setup: %s\n", qUtf8Printable(text));
+  }
+}
+
+void TfmSetup::Guarded(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (...) {
+    ShowErrorSafely(FailureText(std::current_exception()), QString());
+  }
 }
 
 void TfmSetup::StartUp() {
@@ -84,6 +123,7 @@ void TfmSetup::StartUp() {
   Container->OnFinish = [this] { RunAppManager(); };
   Container->OnCancel = [this] { ConfirmQuit(); };
   Container->OnLanguageChange = [this] { LanguageChanged(); };
+  Container->Guard = [this](const std::function<void()>& handler) { Guarded(handler); };
 
   LanguageManager = std::make_unique<TLanguageManager>();
 
@@ -92,8 +132,8 @@ void TfmSetup::StartUp() {
       IniDocument::LoadPlainFile(JoinPath(folder, QStringLiteral("OV.INI")));
   const QString resFile = pointer.ReadString(u"Setup Info", u"Res_file", QString());
   IniFileName = pointer.ReadString(u"Setup Info", u"ini_file", QString());
-  if (resFile.isEmpty() || !QFile::exists(JoinPath(folder, resFile)) || IniFileName.isEmpty() ||
-      !QFile::exists(JoinPath(folder, IniFileName))) {
+  if (resFile.isEmpty() || !IsFile(JoinPath(folder, resFile)) || IniFileName.isEmpty() ||
+      !IsFile(JoinPath(folder, IniFileName))) {
     throw ESetupError(kResourceFilesMessage);
   }
 
@@ -105,6 +145,7 @@ void TfmSetup::StartUp() {
   LanguageManager->LoadLanguages(*SetupData);
   LanguageManager->SetCurrentLanguage(
       LanguageNameToId(SetupData->ReadString(u"General", u"Def_Lang", QStringLiteral("Neutral"))));
+  translations_.Use(LanguageManager->CurrentLanguage());
 
   const auto style =
       static_cast<std::uint8_t>(SetupData->ReadInteger(u"General", u"Style", 0) & 0xFF);
@@ -141,23 +182,29 @@ QString TfmSetup::Text(QStringView key) const {
 }
 
 bool TfmSetup::FindAppManager() {
-  // A store that exists but cannot be read is reported with its own message.
-  const std::optional<QString> path =
-      RegistryStore(site_.registryPath).ReadDefaultValue(kAppManagerKey);
-  AppManagerPath = path.value_or(QString());
+  AppManagerPath.clear();
+  try {
+    AppManagerPath =
+        RegistryStore(site_.registryPath).ReadDefaultValue(kAppManagerKey).value_or(QString());
+  } catch (const ESetupError& error) {
+    // A store that cannot be read is a key that cannot be opened; its reason goes with the message.
+    startupDetail_ = error.Message();
+    return false;
+  }
   return !AppManagerPath.isEmpty();
 }
 
 void TfmSetup::ConfirmQuit() {
-  if (site_.messageBoxes->Confirm(this, Text(u"0.ConfirmQuit"))) close();
+  Guarded([this] {
+    if (site_.messageBoxes->Confirm(this, Text(u"0.ConfirmQuit"))) close();
+  });
 }
 
 void TfmSetup::LanguageChanged() {
-  try {
+  Guarded([this] {
+    translations_.Use(LanguageManager->CurrentLanguage());
     Container->SetLanguage(LanguageManager->CurrentLanguage());
-  } catch (const ESetupError& error) {
-    site_.messageBoxes->ShowError(this, error.Message());
-  }
+  });
 }
 
 void TfmSetup::RunAppManager() {
@@ -166,11 +213,7 @@ void TfmSetup::RunAppManager() {
     finishPending_ = true;
     return;
   }
-  try {
-    HandOff();
-  } catch (const ESetupError& error) {
-    site_.messageBoxes->ShowError(this, error.Message());
-  }
+  Guarded([this] { HandOff(); });
 }
 
 void TfmSetup::RunPendingFinish() {

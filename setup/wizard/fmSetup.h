@@ -2,9 +2,12 @@
 
 #include <QString>
 #include <QWidget>
+#include <exception>
+#include <functional>
 #include <memory>
 
 #include "Languages.h"
+#include "platform/StandardTranslations.h"
 #include "uScramble.h"
 
 class MessageBoxes;
@@ -57,10 +60,18 @@ class TfmSetup : public QWidget {
  private:
   void FormCreate();
   void StartUp();
+  // Runs a handler of the user's input; whatever it throws is shown in an error box and the wizard
+  // stays open.
+  void Guarded(const std::function<void()>& handler);
+  void ShowErrorSafely(const QString& text, const QString& detail);
+  static QString FailureText(std::exception_ptr failure);
   void HandOff();
   QString Text(QStringView key) const;
 
   SetupSite site_;
+  StandardTranslations translations_;
+  // Shown behind the start-up failure's message: why the registry store could not be read.
+  QString startupDetail_;
   bool startupDone_ = false;
   bool startupFailed_ = false;
   bool finishPending_ = false;

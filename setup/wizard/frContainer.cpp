@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "Languages.h"
 #include "platform/SidePicture.h"
@@ -60,6 +61,7 @@ TfrmContainter::TfrmContainter(QWidget* parent)
   white.setColor(QPalette::Window, Qt::white);
   TopPanel->setPalette(white);
   lTopString->setObjectName(QStringLiteral("lTopString"));
+  lTopString->setTextFormat(Qt::PlainText);
   QFont bold = lTopString->font();
   bold.setBold(true);
   lTopString->setFont(bold);
@@ -70,6 +72,7 @@ TfrmContainter::TfrmContainter(QWidget* parent)
   Image1->setPixmap(QPixmap::fromImage(BuiltInSidePicture()));
 
   lbAppName1->setObjectName(QStringLiteral("lbAppName1"));
+  lbAppName1->setTextFormat(Qt::PlainText);
   lbAppName1->setEnabled(false);
   lbAppName1->move(kGap, 2);
   lbAppName1->resize(lbAppName1->sizeHint());
@@ -83,10 +86,12 @@ TfrmContainter::TfrmContainter(QWidget* parent)
   btBack->move(kCancelLeft - 2 * (kGap + kButtonWidth), kButtonTop);
   btNext->move(kCancelLeft - kGap - kButtonWidth, kButtonTop);
   btFinish->move(kCancelLeft - kGap - kButtonWidth, kButtonTop);
-  connect(btBack, &QPushButton::clicked, this, &TfrmContainter::btBackClick);
-  connect(btNext, &QPushButton::clicked, this, &TfrmContainter::btNextClick);
-  connect(btFinish, &QPushButton::clicked, this, &TfrmContainter::btFinishClick);
-  connect(btCancel, &QPushButton::clicked, this, &TfrmContainter::btCancelClick);
+  connect(btBack, &QPushButton::clicked, this, [this] { RunGuarded([this] { btBackClick(); }); });
+  connect(btNext, &QPushButton::clicked, this, [this] { RunGuarded([this] { btNextClick(); }); });
+  connect(btFinish, &QPushButton::clicked, this,
+          [this] { RunGuarded([this] { btFinishClick(); }); });
+  connect(btCancel, &QPushButton::clicked, this,
+          [this] { RunGuarded([this] { btCancelClick(); }); });
 
   CreatePages();
   LayoutParts();
@@ -161,6 +166,7 @@ void TfrmContainter::SetLanguage(std::int32_t languageId) {
     btNext->setText(LanguageText(*setupData_, language_, u"4.NextBtn"));
     btFinish->setText(LanguageText(*setupData_, language_, u"4.FinishBtn"));
     btCancel->setText(LanguageText(*setupData_, language_, u"4.CancelBtn"));
+    FitButtons();
   }
   UpdateTopString();
   for (auto* page : pages_) page->SetLanguage(languageId);
@@ -201,6 +207,28 @@ void TfrmContainter::ShowPage(int index) {
   UpdateButtons();
 }
 
+void TfrmContainter::RunGuarded(const std::function<void()>& handler) {
+  if (Guard) {
+    Guard(handler);
+  } else {
+    handler();
+  }
+}
+
+void TfrmContainter::FitButtons() {
+  int width = kButtonWidth;
+  for (const QPushButton* button : {btBack, btNext, btFinish, btCancel}) {
+    const int text = button->fontMetrics().horizontalAdvance(button->text());
+    width = std::max(width, text + 2 * kCaptionRoom);
+  }
+  buttonWidth_ = std::min(width, kMaxButtonWidth);
+  for (QPushButton* button : {btBack, btNext, btFinish, btCancel}) {
+    button->resize(buttonWidth_, kButtonHeight);
+  }
+  btCancel->move(kCancelRight - buttonWidth_, kButtonTop);
+  UpdateButtons();
+}
+
 void TfrmContainter::UpdateTopString() {
   if (pages_.empty() || setupData_ == nullptr) return;
   const auto* page = pages_[static_cast<std::size_t>(pageIndex_)];
@@ -212,8 +240,8 @@ void TfrmContainter::UpdateTopString() {
 void TfrmContainter::UpdateButtons() {
   const int count = static_cast<int>(pages_.size());
   const int i = pageIndex_;
-  const auto leftOf = [](QPushButton* button, const QPushButton* neighbour) {
-    button->move(neighbour->x() - kGap - kButtonWidth, kButtonTop);
+  const auto leftOf = [this](QPushButton* button, const QPushButton* neighbour) {
+    button->move(neighbour->x() - kGap - buttonWidth_, kButtonTop);
   };
   if (count == 0) {
     // Only a finish request that failed leaves an empty wizard open: Finish tries again.
@@ -322,7 +350,7 @@ void TfrmContainter::LayoutParts() {
   for (auto* page : pages_) page->setGeometry(pageArea);
   Panel1->setGeometry(0, kBottomPanelHeight - kButtonBarHeight, w, kButtonBarHeight);
   Panel4->setGeometry(w - kButtonPanelWidth, 0, kButtonPanelWidth, kButtonBarHeight);
-  btCancel->move(kCancelLeft, kButtonTop);
+  btCancel->move(kCancelRight - buttonWidth_, kButtonTop);
   FrameResize();
 }
 

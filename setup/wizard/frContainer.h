@@ -31,6 +31,12 @@ class TfrmContainter : public QWidget {
   static constexpr int kButtonTop = 8;
   static constexpr int kCancelLeft = 277;
   static constexpr int kGap = 8;
+  // Buttons grow for captions that do not fit (German "Fertig stellen") with this much room on each
+  // side of the text, keeping Cancel's right edge, the gaps and the bar, up to the width at which
+  // Back, Next or Finish, and Cancel still fit in the bar beside each other.
+  static constexpr int kCaptionRoom = 10;
+  static constexpr int kCancelRight = kCancelLeft + kButtonWidth;
+  static constexpr int kMaxButtonWidth = (kCancelRight - 2 * kGap) / 3;
 
   explicit TfrmContainter(QWidget* parent);
 
@@ -55,6 +61,7 @@ class TfrmContainter : public QWidget {
   void btFinishClick();
   void btCancelClick();
   void FrameResize();
+  int ButtonWidth() const { return buttonWidth_; }
   // Places every part for the current size (also before the frame is first shown).
   void LayoutParts();
 
@@ -67,6 +74,9 @@ class TfrmContainter : public QWidget {
   std::function<void()> OnCancel;
   // Handed to the welcome page's language list once it is filled.
   std::function<void()> OnLanguageChange;
+  // Runs the button handlers, so that the main window can catch what they throw; unset, they run
+  // as they are.
+  std::function<void(const std::function<void()>&)> Guard;
 
   QFrame* TopPanel;
   QLabel* lTopString;
@@ -91,6 +101,8 @@ class TfrmContainter : public QWidget {
   void AddPage(TfrmWizardBase* page);
   void RemovePage(std::size_t index);
   void UpdateTopString();
+  void FitButtons();
+  void RunGuarded(const std::function<void()>& handler);
   // The licence page when it is the one shown.
   const TfrmLicense* ShownLicensePage() const;
   bool DeclineShown() const;
@@ -98,6 +110,7 @@ class TfrmContainter : public QWidget {
   std::uint8_t style_ = 0;
   std::vector<TfrmWizardBase*> pages_;
   int pageIndex_ = 0;
+  int buttonWidth_ = kButtonWidth;
   std::int32_t language_ = 0;
   const TScrambeledMemIniFile* setupData_ = nullptr;
   TLanguageManager* languageManager_ = nullptr;

@@ -35,6 +35,7 @@ TfrmLicense::TfrmLicense(QWidget* parent)
   setObjectName(QStringLiteral("frmLicense"));
   Panel1->setObjectName(QStringLiteral("Panel1"));
   lLicense1->setObjectName(QStringLiteral("lLicense1"));
+  lLicense1->setTextFormat(Qt::PlainText);
   lLicense1->setWordWrap(true);
   lLicense1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   lLicense1->move(8, 8);

@@ -14,6 +14,7 @@ TfrmWelcome::TfrmWelcome(QWidget* parent)
       cbLanguage(new QComboBox(this)) {
   setObjectName(QStringLiteral("frmWelcome"));
   lWelcome4->setObjectName(QStringLiteral("lWelcome4"));
+  lWelcome4->setTextFormat(Qt::PlainText);
   lWelcome4->move(8, 264);
   cbLanguage->setObjectName(QStringLiteral("cbLanguage"));
   cbLanguage->setEditable(false);

@@ -33,6 +33,7 @@ int WrappedHeight(const QLabel& label, int width) {
 QLabel* WrappedLabel(QWidget* parent, const char* objectName, int x, int y) {
   auto* label = new QLabel(parent);
   label->setObjectName(QString::fromLatin1(objectName));
+  label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label->move(x, y);
