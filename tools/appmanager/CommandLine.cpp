@@ -17,6 +17,14 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     if (!rest.isEmpty()) return Invalid(QStringLiteral("--help takes no arguments"));
     return {CommandLine::Action::Help, {}};
   }
+  if (first == QStringLiteral("--version")) {
+    if (!rest.isEmpty()) return Invalid(QStringLiteral("--version takes no arguments"));
+    return {CommandLine::Action::Version, {}};
+  }
+  if (first == QStringLiteral("--uninstall")) {
+    if (!rest.isEmpty()) return Invalid(QStringLiteral("--uninstall takes no arguments"));
+    return {CommandLine::Action::Uninstall, {}};
+  }
   if (first == QStringLiteral("--register")) {
     if (rest.size() > 1) return Invalid(QStringLiteral("--register takes at most one program"));
     return {CommandLine::Action::Register, rest.value(0)};
@@ -39,15 +47,24 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
 QString UsageText() {
   return QStringLiteral(
       "Usage: appmanager DESCRIPTION.INI\n"
+      "       appmanager --uninstall\n"
       "       appmanager --register [PROGRAM]\n"
       "       appmanager --unregister\n"
+      "       appmanager --version\n"
       "\n"
       "Installs the package a description file names for the current user, showing its progress\n"
-      "in a small window; or records PROGRAM (by default this program) as the application\n"
-      "manager the setup wizard starts, or removes that record.\n"
+      "in a small window; or removes what it installed, leaving any file changed since; or\n"
+      "records PROGRAM (by default this program) as the application manager the setup wizard\n"
+      "starts, or removes that record.\n"
       "\n"
       "Exit status: 0 done, 1 failed (the reason on standard error), 2 wrong usage.\n"
+      "A run stopped by SIGTERM, SIGINT or SIGHUP leaves the whole former installation or the\n"
+      "whole new one, and exits with 1; a run that was killed is finished or undone by the next.\n"
       "Environment: SETUP_REGISTRY names the registry file (default\n"
       "$XDG_CONFIG_HOME/vornik-setup/registry); APPMANAGER_NO_MESSAGE_BOX=1 reports a failure\n"
       "on standard error only, without a box to dismiss.\n");
+}
+
+QString VersionText() {
+  return QStringLiteral("appmanager %1\n").arg(QStringLiteral(VORNIK_VERSION));
 }

@@ -5,7 +5,7 @@
 
 // What one start of the program is asked to do.
 struct CommandLine {
-  enum class Action { Help, Register, Unregister, Install, Invalid };
+  enum class Action { Help, Version, Register, Unregister, Install, Uninstall, Invalid };
   Action action = Action::Invalid;
   QString argument;  // the program to register (may be empty), the description file, or the error
 };
@@ -14,3 +14,5 @@ struct CommandLine {
 CommandLine ParseCommandLine(const QStringList& arguments);
 
 QString UsageText();
+// "appmanager" and the project's version, one line.
+QString VersionText();

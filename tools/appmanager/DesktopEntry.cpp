@@ -40,7 +40,8 @@ QString DesktopExecArgument(const QString& programPath) {
   return quoted;
 }
 
-QByteArray DesktopEntryForProgram(const QByteArray& packaged, const QString& programPath) {
+QByteArray DesktopEntryForProgram(const QByteArray& packaged, const QString& programPath,
+                                  const QString& iconName) {
   QStringDecoder decoder(QStringDecoder::Utf8);
   const QString text = decoder(packaged);
   if (decoder.hasError()) throw EntryError(QStringLiteral("is not UTF-8 text."));
@@ -52,10 +53,17 @@ QByteArray DesktopEntryForProgram(const QByteArray& packaged, const QString& pro
   bool inMainGroup = false;
   bool sawMainGroup = false;
   bool replaced = false;
-  for (QString& line : lines) {
+  qsizetype mainGroupLine = -1;
+  bool iconSet = iconName.isEmpty();
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    QString& line = lines[i];
     if (line.startsWith(u'[')) {
       inMainGroup = line.trimmed() == kMainGroup;
+      if (inMainGroup && !sawMainGroup) mainGroupLine = i;
       sawMainGroup = sawMainGroup || inMainGroup;
+    } else if (inMainGroup && !iconName.isEmpty() && IsKeyLine(line, u"Icon")) {
+      line = QStringLiteral("Icon=") + iconName;
+      iconSet = true;
     } else if (inMainGroup && IsKeyLine(line, u"Exec")) {
       line = QStringLiteral("Exec=") + DesktopExecArgument(programPath);
       replaced = true;
@@ -63,5 +71,6 @@ QByteArray DesktopEntryForProgram(const QByteArray& packaged, const QString& pro
   }
   if (!sawMainGroup) throw EntryError(QStringLiteral("has no [Desktop Entry] group."));
   if (!replaced) throw EntryError(QStringLiteral("has no Exec key."));
+  if (!iconSet) lines.insert(mainGroupLine + 1, QStringLiteral("Icon=") + iconName);
   return lines.join(u'\n').toUtf8();
 }

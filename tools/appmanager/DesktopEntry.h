@@ -10,5 +10,7 @@ QString DesktopExecArgument(const QString& programPath);
 
 // The packaged desktop entry with the Exec key of its "Desktop Entry" group replaced by the
 // installed program, so that the menu starts it wherever it was installed. Throws ESetupError when
-// the entry is not UTF-8, has no "Desktop Entry" group or no Exec key there.
-QByteArray DesktopEntryForProgram(const QByteArray& packaged, const QString& programPath);
+// the entry is not UTF-8, has no "Desktop Entry" group or no Exec key there. With an icon name,
+// the group's Icon key is set to it (added when missing), so that it names the installed icons.
+QByteArray DesktopEntryForProgram(const QByteArray& packaged, const QString& programPath,
+                                  const QString& iconName = {});

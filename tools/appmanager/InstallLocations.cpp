@@ -2,24 +2,50 @@
 
 #include <QDir>
 
-InstallLocations InstallLocations::ForCurrentUser() {
-  const QString home = QDir::homePath();
-  QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-  if (dataHome.isEmpty() || QDir::isRelativePath(dataHome)) {
-    dataHome = home + QStringLiteral("/.local/share");
-  }
-  return UnderHome(home, dataHome);
+namespace {
+
+QString BaseDirectory(const char* variable, const QString& fallback) {
+  const QString value = qEnvironmentVariable(variable);
+  return value.isEmpty() || QDir::isRelativePath(value) ? fallback : value;
 }
 
-InstallLocations InstallLocations::UnderHome(const QString& home, const QString& dataHome) {
+}  // namespace
+
+InstallLocations InstallLocations::ForCurrentUser() {
+  const QString home = QDir::homePath();
+  return UnderHome(home, BaseDirectory("XDG_DATA_HOME", home + QStringLiteral("/.local/share")),
+                   BaseDirectory("XDG_STATE_HOME", home + QStringLiteral("/.local/state")));
+}
+
+InstallLocations InstallLocations::UnderHome(const QString& home, const QString& dataHome,
+                                             const QString& stateHome) {
+  const QString state = stateHome.isEmpty() ? home + QStringLiteral("/.local/state") : stateHome;
   return {home + QStringLiteral("/.local/bin/vornik"), dataHome + QStringLiteral("/applications"),
-          dataHome + QStringLiteral("/icons/hicolor")};
+          dataHome + QStringLiteral("/icons/hicolor"), state + QStringLiteral("/vornik-setup")};
 }
 
 QString InstallLocations::DesktopEntryFile() const {
-  return applicationsDir + QStringLiteral("/vornik.desktop");
+  return QStringLiteral("%1/%2.desktop").arg(applicationsDir, QLatin1String(kApplicationId));
 }
 
 QString InstallLocations::IconFile(int size) const {
-  return QStringLiteral("%1/%2x%2/apps/vornik.png").arg(hicolorIconsDir).arg(size);
+  return QStringLiteral("%1/%2x%2/apps/%3.png")
+      .arg(hicolorIconsDir)
+      .arg(size)
+      .arg(QLatin1String(kApplicationId));
+}
+
+QString InstallLocations::ManifestFile() const {
+  return stateDir + QStringLiteral("/installed");
+}
+
+QString InstallLocations::JournalFile() const {
+  return stateDir + QStringLiteral("/journal");
+}
+
+QStringList InstallLocations::AllTargets() const {
+  QStringList targets{programFile, DesktopEntryFile()};
+  for (const int size : kIconSizes) targets << IconFile(size);
+  targets << ManifestFile() << JournalFile();
+  return targets;
 }

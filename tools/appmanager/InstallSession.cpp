@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "DesktopCaches.h"
+#include "EndingSignals.h"
 #include "Installer.h"
 #include "ProgressWindow.h"
 #include "SetupError.h"
@@ -24,7 +26,7 @@ void PrintError(const QString& message) {
 
 // The installation runs on the window's own thread: it takes a moment, and between its steps the
 // window is repainted. A second thread would buy nothing but the care it needs.
-int RunInstallSession(const QString& descriptionPath, bool messageBoxes) {
+int RunInstallSession(const QString& descriptionPath, bool messageBoxes, bool onScreen) {
   ProgressWindow window(QFileInfo(descriptionPath).fileName());
   window.show();
 
@@ -32,19 +34,33 @@ int RunInstallSession(const QString& descriptionPath, bool messageBoxes) {
   QTimer::singleShot(0, &window, [&] {
     std::optional<QString> failure;
     QString installedName;
+    const InstallLocations where = InstallLocations::ForCurrentUser();
     try {
-      installedName = InstallFromDescription(
-          descriptionPath, InstallLocations::ForCurrentUser(),
-          [&window](int done, int total, const QString& step) {
-            window.ShowStep(done, total, step);
-            QApplication::processEvents();
-          });
+      installedName = InstallFromDescription(descriptionPath, where,
+                                             [&window](int done, int total, const QString& step) {
+                                               window.ShowStep(done, total, step);
+                                               QApplication::processEvents();
+                                             });
     } catch (const ESetupError& error) {
       failure = error.Message();
     } catch (const std::exception& error) {
       failure = QString::fromLocal8Bit(error.what());
     }
 
+    if (!failure) {
+      for (const QString& warning : RefreshDesktopCaches(where)) PrintError(warning);
+    }
+    if (const int signal = EndingSignal()) {
+      PrintError(failure ? *failure
+                         : QStringLiteral("Stopped by signal %1 after the installation was "
+                                          "finished.")
+                               .arg(signal));
+      status = 1;
+      QApplication::exit(status);
+      return;
+    }
+    // From here on nothing of ours is under way: a signal ends the program at once.
+    SetSignalPolicy(SignalPolicy::ExitAtOnce);
     if (failure) {
       status = 1;
       window.ShowFinished(QStringLiteral("Installation failed"), *failure);
@@ -57,7 +73,7 @@ int RunInstallSession(const QString& descriptionPath, bool messageBoxes) {
     }
     window.ShowFinished(QStringLiteral("Installation complete"),
                         QStringLiteral("%1 is installed.").arg(installedName));
-    QTimer::singleShot(kFinishedLingerMs, &window, [] { QApplication::exit(0); });
+    QTimer::singleShot(onScreen ? kFinishedLingerMs : 0, &window, [] { QApplication::exit(0); });
   });
   QApplication::exec();
   return status;

@@ -3,6 +3,8 @@
 #include <QString>
 
 // Installs from the description file with the progress window shown; returns the exit status (0
-// installed, 1 failed). A failure is written to standard error and, when message boxes are
-// wanted, shown in a box that the user dismisses before the program ends. Needs a QApplication.
-int RunInstallSession(const QString& descriptionPath, bool messageBoxes);
+// installed, 1 failed or stopped by a signal). A failure is written to standard error and, when
+// message boxes are wanted, shown in a box that the user dismisses before the program ends. The
+// finished window stays a moment when it is on a screen. Needs a QApplication, and the signal
+// policy StopAtNextStep; the caller holds the StateLock.
+int RunInstallSession(const QString& descriptionPath, bool messageBoxes, bool onScreen = true);

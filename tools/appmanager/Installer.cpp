@@ -4,7 +4,10 @@
 
 #include "DescriptionFile.h"
 #include "DesktopEntry.h"
+#include "EndingSignals.h"
+#include "Manifest.h"
 #include "PackageReader.h"
+#include "SetupError.h"
 #include "StagedFiles.h"
 
 namespace {
@@ -25,11 +28,12 @@ constexpr QFileDevice::Permissions kProgramFile =
 
 QString InstallFromDescription(const QString& descriptionPath, const InstallLocations& where,
                                const InstallProgress& progress) {
-  const int iconCount = static_cast<int>(std::size(kIconSizes));
-  const int total = 4 + iconCount;
+  int total = 5;
   int done = 0;
   const auto report = [&](const QString& step) {
+    ThrowIfEnding();
     if (progress) progress(done, total, step);
+    ThrowIfEnding();
     ++done;
   };
 
@@ -37,26 +41,58 @@ QString InstallFromDescription(const QString& descriptionPath, const InstallLoca
   const Description description = ReadDescription(descriptionPath);
 
   report(QStringLiteral("Reading the package"));
-  QStringList wanted{kProgramMember, kDesktopEntryMember};
-  for (const int size : kIconSizes) wanted << IconMember(size);
-  const auto members = ReadPackageMembers(description.packagePath, wanted);
-
-  const QByteArray desktopEntry =
-      DesktopEntryForProgram(members.at(kDesktopEntryMember), where.programFile);
-
-  // The menu entry is moved into place last, so it never points at a program not yet there.
-  StagedFiles files;
-  report(QStringLiteral("Copying the program"));
-  files.Stage(where.programFile, members.at(kProgramMember), kProgramFile);
+  QStringList icons;
+  for (const int size : kIconSizes) icons << IconMember(size);
+  const auto members =
+      ReadPackageMembers(description.packagePath, {kProgramMember, kDesktopEntryMember}, icons);
+  std::vector<int> sizes;
   for (const int size : kIconSizes) {
+    if (members.contains(IconMember(size))) sizes.push_back(size);
+  }
+  if (sizes.empty()) {
+    throw ESetupError(QStringLiteral("The package \"%1\" holds no icon (%2).")
+                          .arg(description.packagePath, icons.join(QStringLiteral(", "))));
+  }
+  total += static_cast<int>(sizes.size());
+
+  const QByteArray desktopEntry = DesktopEntryForProgram(
+      members.at(kDesktopEntryMember), where.programFile, QLatin1String(kApplicationId));
+  const auto former = ReadManifest(where.ManifestFile());
+
+  // The menu entry is moved into place after the program and the icons, so it never points at a
+  // program not yet there; the manifest comes last.
+  StagedFiles files(where.JournalFile());
+  std::vector<ManifestEntry> installed;
+  const auto stage = [&](const QString& target, const QByteArray& data,
+                         QFileDevice::Permissions permissions) {
+    files.Stage(target, data, permissions);
+    installed.push_back(ManifestEntryFor(target, data));
+  };
+  report(QStringLiteral("Copying the program"));
+  stage(where.programFile, members.at(kProgramMember), kProgramFile);
+  for (const int size : sizes) {
     report(QStringLiteral("Copying the %1\u00D7%1 icon").arg(size));
-    files.Stage(where.IconFile(size), members.at(IconMember(size)), kPlainFile);
+    stage(where.IconFile(size), members.at(IconMember(size)), kPlainFile);
   }
   report(QStringLiteral("Adding the menu entry"));
-  files.Stage(where.DesktopEntryFile(), desktopEntry, kPlainFile);
+  stage(where.DesktopEntryFile(), desktopEntry, kPlainFile);
+  if (former) {
+    for (const ManifestEntry& old : *former) {
+      const bool kept = std::any_of(installed.begin(), installed.end(),
+                                    [&](const ManifestEntry& e) { return e.path == old.path; });
+      if (!kept && where.AllTargets().contains(old.path) &&
+          StateOf(old) == FileState::AsInstalled) {
+        files.StageRemoval(old.path);
+      }
+    }
+  }
+  files.Stage(where.ManifestFile(), ManifestText(installed), kPlainFile);
 
   report(QStringLiteral("Finishing"));
-  files.CommitAll();
+  {
+    const SignalPolicyScope finishFirst(SignalPolicy::FinishFirst);
+    files.CommitAll();
+  }
   if (progress) progress(total, total, QStringLiteral("Installed"));
   return description.displayName;
 }

@@ -8,12 +8,13 @@
 // Called before each step with the steps done so far, their total and what comes next.
 using InstallProgress = std::function<void(int done, int total, const QString& step)>;
 
-// The icon sizes a package holds, each as member "vornik-<size>.png".
-inline constexpr int kIconSizes[] = {16, 32, 48};
-
 // Installs the package that the description file names: the program, its desktop entry (pointing
-// at the installed program) and its icons, all or nothing. Installing again replaces the files.
+// at the installed program and icons) and the icons it holds (each "vornik-<size>.png" of
+// kIconSizes; at least one), all or nothing, with the manifest of what was installed. Installing
+// again replaces the files and removes those of the former installation that the new one no
+// longer has (when unchanged since). The move of the files is journaled (CompleteJournal).
 // Throws ESetupError with a message for the user; then every target is as it was before.
-// Returns the component's display name.
+// A signal that ends the program stops it at the next step (see EndingSignals.h) until the files
+// are being moved; from then on the move is finished first. Returns the component's display name.
 QString InstallFromDescription(const QString& descriptionPath, const InstallLocations& where,
                                const InstallProgress& progress = {});

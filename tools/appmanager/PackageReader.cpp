@@ -68,6 +68,11 @@ std::optional<QString> NotPlainFileReason(archive_entry* entry) {
 }
 
 std::map<QString, QByteArray> ReadPackageMembers(const QString& path, const QStringList& wanted) {
+  return ReadPackageMembers(path, wanted, {});
+}
+
+std::map<QString, QByteArray> ReadPackageMembers(const QString& path, const QStringList& wanted,
+                                                 const QStringList& optional) {
   const QFileInfo info(path);
   if (!info.exists()) {
     throw ESetupError(QStringLiteral("The package \"%1\" does not exist.").arg(path));
@@ -82,6 +87,7 @@ std::map<QString, QByteArray> ReadPackageMembers(const QString& path, const QStr
     throw PackageError(path, ArchiveErrorText(reader.get()));
   }
 
+  const QStringList allNames = wanted + optional;
   std::map<QString, QByteArray> found;
   archive_entry* entry = nullptr;
   int status = ARCHIVE_OK;
@@ -92,7 +98,7 @@ std::map<QString, QByteArray> ReadPackageMembers(const QString& path, const QStr
     if (auto reason = NotPlainFileReason(entry)) throw PackageError(path, *reason);
 
     QString wantedName;
-    for (const QString& candidate : wanted) {
+    for (const QString& candidate : allNames) {
       if (candidate.compare(name, Qt::CaseInsensitive) == 0) wantedName = candidate;
     }
     if (wantedName.isEmpty()) continue;  // skipped, never installed

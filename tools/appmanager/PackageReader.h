@@ -24,3 +24,6 @@ std::optional<QString> NotPlainFileReason(archive_entry* entry);
 // any member has an unsafe name or is not a plain file, when a wanted member is missing or given
 // twice, or when a member is larger than kMaxPackageMemberBytes.
 std::map<QString, QByteArray> ReadPackageMembers(const QString& path, const QStringList& wanted);
+// The same, but the members named in `optional` may also be missing; those present are returned.
+std::map<QString, QByteArray> ReadPackageMembers(const QString& path, const QStringList& wanted,
+                                                 const QStringList& optional);

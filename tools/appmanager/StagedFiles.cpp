@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QSet>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -23,25 +23,18 @@ QString SystemError() {
   return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+bool Exists(const QString& path) {
+  struct stat status {};
+  return ::lstat(Native(path).constData(), &status) == 0;
+}
+
 }  // namespace
 
 StagedFiles::~StagedFiles() {
-  for (const Entry& entry : entries_) {
-    if (!entry.moved) QFile::remove(entry.staged);
-    // A backup still here is a former file that could not be put back: it is kept, not lost.
+  if (committed_) return;
+  for (const JournalEntry& entry : entries_) {
+    if (!entry.staged.isEmpty()) QFile::remove(entry.staged);
   }
-}
-
-QString StagedFiles::ReserveNameBeside(const QString& target, const QString& purpose) {
-  const QFileInfo info(target);
-  QTemporaryFile file(info.absolutePath() +
-                      QStringLiteral("/.%1.%2-XXXXXX").arg(info.fileName(), purpose));
-  file.setAutoRemove(false);
-  if (!file.open()) {
-    throw ESetupError(QStringLiteral("A file cannot be created in \"%1\": %2")
-                          .arg(info.absolutePath(), file.errorString()));
-  }
-  return file.fileName();
 }
 
 void StagedFiles::Stage(const QString& target, const QByteArray& data,
@@ -55,11 +48,15 @@ void StagedFiles::Stage(const QString& target, const QByteArray& data,
     throw ESetupError(
         QStringLiteral("\"%1\" is a folder; the file cannot be installed there.").arg(target));
   }
-  Entry entry{target, ReserveNameBeside(target, QStringLiteral("new")), {}, false};
-  entries_.push_back(entry);
+  JournalEntry entry{
+      info.absoluteFilePath(), TemporaryNameBeside(target, QStringLiteral("new")), {}};
   QFile file(entry.staged);
-  const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                       file.write(data) == data.size() && file.flush() &&
+  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    throw ESetupError(QStringLiteral("A file cannot be created in \"%1\": %2")
+                          .arg(info.absolutePath(), file.errorString()));
+  }
+  entries_.push_back(entry);
+  const bool written = file.write(data) == data.size() && file.flush() &&
                        ::fsync(file.handle()) == 0 && file.setPermissions(permissions);
   if (!written) {
     throw ESetupError(
@@ -67,52 +64,78 @@ void StagedFiles::Stage(const QString& target, const QByteArray& data,
   }
 }
 
+void StagedFiles::StageRemoval(const QString& target) {
+  if (Exists(target)) entries_.push_back({QFileInfo(target).absoluteFilePath(), {}, {}});
+}
+
 void StagedFiles::CommitAll() {
-  for (Entry& entry : entries_) {
-    struct stat status {};
-    if (::lstat(Native(entry.target).constData(), &status) == 0) {
-      entry.backup = ReserveNameBeside(entry.target, QStringLiteral("old"));
-      if (std::rename(Native(entry.target).constData(), Native(entry.backup).constData()) != 0) {
-        const QString reason = SystemError();
-        QFile::remove(entry.backup);
-        entry.backup.clear();
-        RollBack();
-        throw ESetupError(
-            QStringLiteral("\"%1\" cannot be replaced: %2").arg(entry.target, reason));
-      }
-    }
-    if (std::rename(Native(entry.staged).constData(), Native(entry.target).constData()) != 0) {
-      const QString reason = SystemError();
-      RollBack();
-      throw ESetupError(QStringLiteral("\"%1\" cannot be installed: %2").arg(entry.target, reason));
-    }
-    entry.moved = true;
+  QSet<QString> folders;
+  for (JournalEntry& entry : entries_) {
+    folders.insert(QFileInfo(entry.target).absolutePath());
+    entry.backup =
+        Exists(entry.target) ? TemporaryNameBeside(entry.target, QStringLiteral("old")) : QString();
   }
-  for (Entry& entry : entries_) {
-    if (!entry.backup.isEmpty()) QFile::remove(entry.backup);
-    entry.backup.clear();
+  // The staged names must be on the disk before a record that points at them.
+  for (const QString& folder : folders) SyncFolder(folder);
+  if (!journalPath_.isEmpty())
+    WriteJournal(journalPath_, {CommitJournal::Direction::Forward, entries_});
+
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const JournalEntry& entry = entries_[i];
+    if (!entry.backup.isEmpty() &&
+        ::link(Native(entry.target).constData(), Native(entry.backup).constData()) != 0) {
+      const QString reason = SystemError();
+      RollBack(QStringLiteral("\"%1\" cannot be replaced, because its former file cannot be kept "
+                              "aside: %2")
+                   .arg(entry.target, reason));
+    }
+    const bool done =
+        entry.staged.isEmpty()
+            ? ::unlink(Native(entry.target).constData()) == 0 || errno == ENOENT
+            : std::rename(Native(entry.staged).constData(), Native(entry.target).constData()) == 0;
+    if (!done) {
+      const QString reason = SystemError();
+      RollBack(
+          QStringLiteral("\"%1\" cannot be %2: %3")
+              .arg(entry.target,
+                   entry.staged.isEmpty() ? QStringLiteral("removed") : QStringLiteral("installed"),
+                   reason));
+    }
+  }
+  committed_ = true;
+  if (journalPath_.isEmpty()) {
+    for (const QString& folder : folders) SyncFolder(folder);
+    for (const JournalEntry& entry : entries_) {
+      if (!entry.backup.isEmpty()) QFile::remove(entry.backup);
+    }
+    for (const QString& folder : folders) SyncFolder(folder);
+  } else {
+    CompleteJournal(journalPath_, {CommitJournal::Direction::Forward, entries_});
   }
 }
 
-void StagedFiles::RollBack() {
-  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-    Entry& entry = *it;
-    if (entry.moved) {
-      // The new file goes back to its temporary name, so the destructor removes it.
-      std::rename(Native(entry.target).constData(), Native(entry.staged).constData());
-      entry.moved = false;
-    }
-    if (!entry.backup.isEmpty() &&
-        std::rename(Native(entry.backup).constData(), Native(entry.target).constData()) == 0) {
-      entry.backup.clear();
-    }
+void StagedFiles::RollBack(const QString& reason) {
+  const CommitJournal backward{CommitJournal::Direction::Backward, entries_};
+  QString failure;
+  try {
+    if (!journalPath_.isEmpty()) WriteJournal(journalPath_, backward);
+    CompleteJournal(journalPath_, backward);
+  } catch (const ESetupError& error) {
+    failure = error.Message();
   }
+  committed_ = true;  // whatever is left belongs to the record now, or was put back
+  if (!failure.isEmpty()) {
+    throw ESetupError(
+        QStringLiteral("%1 Putting the former files back failed as well: %2").arg(reason, failure));
+  }
+  throw ESetupError(reason);
 }
 
 std::vector<QString> StagedFiles::PendingFiles() const {
   std::vector<QString> pending;
-  for (const Entry& entry : entries_) {
-    if (!entry.moved) pending.push_back(entry.staged);
+  if (committed_) return pending;
+  for (const JournalEntry& entry : entries_) {
+    if (!entry.staged.isEmpty()) pending.push_back(entry.staged);
   }
   return pending;
 }

@@ -5,14 +5,20 @@
 #include <QString>
 #include <vector>
 
+#include "CommitJournal.h"
+
 // Files written first under temporary names beside their targets, then moved into place together:
 // a failure before or during the move leaves every target as it was before. Whatever is still
 // staged when the object goes away is removed.
-// The names beside the targets start with "." and the target's name, so a failure that even the
-// roll-back cannot mend leaves the former file findable next to its place.
+// Every target is at any moment its whole former file or its whole new one: a new file is renamed
+// over its target, and the former file keeps a second name (a hard link) until the move is done.
+// With a journal path, the move is recorded first, so that a later run can finish it after the
+// process was killed (CompleteJournal).
+// The names beside the targets start with "." and the target's name (IsTemporaryNameOf).
 class StagedFiles {
  public:
   StagedFiles() = default;
+  explicit StagedFiles(QString journalPath) : journalPath_(std::move(journalPath)) {}
   StagedFiles(const StagedFiles&) = delete;
   StagedFiles& operator=(const StagedFiles&) = delete;
   ~StagedFiles();
@@ -20,23 +26,21 @@ class StagedFiles {
   // Creates the target's folder when needed and writes the data beside it. Throws ESetupError
   // when the folder or the file cannot be made, or when the target is a folder.
   void Stage(const QString& target, const QByteArray& data, QFileDevice::Permissions permissions);
+  // The target is to be removed with the move; nothing happens when there is none.
+  void StageRemoval(const QString& target);
 
-  // Moves every staged file onto its target, in the order staged, replacing what is there. On a
-  // failure the targets already moved get their former files back and ESetupError is thrown.
+  // Moves every staged file onto its target, in the order staged, replacing what is there, and
+  // removes the targets staged for removal. On a failure the targets already changed get their
+  // former files back and ESetupError is thrown.
   void CommitAll();
 
   // The temporary files not yet moved into place.
   std::vector<QString> PendingFiles() const;
 
  private:
-  struct Entry {
-    QString target;
-    QString staged;
-    QString backup;  // the target's former file while the move is under way; empty if none
-    bool moved = false;
-  };
-  void RollBack();
-  static QString ReserveNameBeside(const QString& target, const QString& purpose);
+  void RollBack(const QString& reason);
 
-  std::vector<Entry> entries_;
+  QString journalPath_;
+  std::vector<JournalEntry> entries_;
+  bool committed_ = false;
 };

@@ -1,17 +1,27 @@
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <cstdio>
+#include <memory>
 
 #include "CommandLine.h"
+#include "DesktopCaches.h"
+#include "EndingSignals.h"
 #include "InstallSession.h"
+#include "Recovery.h"
 #include "Registration.h"
 #include "SetupError.h"
+#include "Uninstaller.h"
 #include "platform/RegistryStore.h"
 
 namespace {
 
 void Print(std::FILE* stream, const QString& text) {
   std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+void PrintError(const QString& message) {
+  Print(stderr, QStringLiteral("appmanager: %1\n").arg(message));
 }
 
 // Register and unregister open no window.
@@ -33,37 +43,83 @@ int RunRegistration(int argc, char** argv, const CommandLine& request) {
     }
     return 0;
   } catch (const ESetupError& error) {
-    Print(stderr, QStringLiteral("appmanager: %1\n").arg(error.Message()));
+    PrintError(error.Message());
     return 1;
   }
 }
 
-// Without any display the window cannot be shown and a box could never be answered: the
-// installation then runs on Qt's offscreen platform and reports on standard error only.
-bool HasNoDisplay() {
-  return qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+// Before anything else: no second run at the same time, and whatever a killed run left is
+// finished or undone. Returns nullptr (after saying why) when that fails.
+std::unique_ptr<StateLock> TakeOverInstallation(const InstallLocations& where) {
+  try {
+    auto lock = std::make_unique<StateLock>(where);
+    const SignalPolicyScope finishFirst(SignalPolicy::FinishFirst);
+    const QString note = RecoverInterruptedWork(where);
+    if (!note.isEmpty()) PrintError(note);
+    return lock;
+  } catch (const ESetupError& error) {
+    PrintError(error.Message());
+    return nullptr;
+  }
+}
+
+int RunUninstall(int argc, char** argv, const InstallLocations& where) {
+  QCoreApplication app(argc, argv);
+  try {
+    const UninstallResult result = UninstallForUser(where);
+    for (const QString& warning : RefreshDesktopCaches(where)) PrintError(warning);
+    QDir().rmdir(where.stateDir);  // only when empty
+    if (EndingSignal() != 0) {
+      PrintError(QStringLiteral("Stopped by signal %1 after the uninstallation was finished.")
+                     .arg(EndingSignal()));
+      return 1;
+    }
+    Print(stdout, QStringLiteral("Removed %1 file(s).\n").arg(result.removed.size()));
+    if (!result.changed.isEmpty()) {
+      PrintError(QStringLiteral("These files changed since the installation and were left in "
+                                "place:\n  %1")
+                     .arg(result.changed.join(QStringLiteral("\n  "))));
+      return 1;
+    }
+    return 0;
+  } catch (const ESetupError& error) {
+    PrintError(error.Message());
+    return 1;
+  }
+}
+
+// A display that is named but not there must not end the program: the platforms are tried in
+// turn, the offscreen one last.
+void ChoosePlatform() {
+  if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return;
+  QByteArray platforms;
+  if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) platforms += "wayland;";
+  if (!qEnvironmentVariableIsEmpty("DISPLAY")) platforms += "xcb;";
+  qputenv("QT_QPA_PLATFORM", platforms + "offscreen");
 }
 
 int RunInstall(int argc, char** argv, const QString& descriptionPath) {
   bool messageBoxes = qEnvironmentVariable("APPMANAGER_NO_MESSAGE_BOX") != QStringLiteral("1");
-  if (HasNoDisplay()) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    messageBoxes = false;
-  }
+  ChoosePlatform();
   QApplication app(argc, argv);
-  return RunInstallSession(descriptionPath, messageBoxes);
+  // Without a screen the window cannot be seen and a box could never be answered.
+  const bool onScreen = QGuiApplication::platformName() != QStringLiteral("offscreen");
+  return RunInstallSession(descriptionPath, messageBoxes && onScreen, onScreen);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  CatchEndingSignals();
   QStringList arguments;
   for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   const CommandLine request = ParseCommandLine(arguments);
   switch (request.action) {
     case CommandLine::Action::Help:
       Print(stdout, UsageText());
+      return 0;
+    case CommandLine::Action::Version:
+      Print(stdout, VersionText());
       return 0;
     case CommandLine::Action::Invalid:
       Print(stderr, QStringLiteral("appmanager: %1\n%2").arg(request.argument, UsageText()));
@@ -72,7 +128,15 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Unregister:
       return RunRegistration(argc, argv, request);
     case CommandLine::Action::Install:
-      return RunInstall(argc, argv, request.argument);
+    case CommandLine::Action::Uninstall: {
+      const InstallLocations where = InstallLocations::ForCurrentUser();
+      const auto lock = TakeOverInstallation(where);
+      if (!lock) return 1;
+      SetSignalPolicy(SignalPolicy::StopAtNextStep);
+      return request.action == CommandLine::Action::Install
+                 ? RunInstall(argc, argv, request.argument)
+                 : RunUninstall(argc, argv, where);
+    }
   }
   return 2;
 }

@@ -26,12 +26,13 @@ class CommandLineTest : public testing::Test {
   // Without a display the program must decide on its own that no box can be answered.
   enum class Screen { OffscreenWithoutBoxes, None };
 
-  ProcessResult Start(const QStringList& arguments,
-                      Screen screen = Screen::OffscreenWithoutBoxes) const {
+  ProcessResult Start(const QStringList& arguments, Screen screen = Screen::OffscreenWithoutBoxes,
+                      const std::map<QString, QString>& extra = {}) const {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home_.Home());
     environment.remove(QStringLiteral("XDG_DATA_HOME"));
+    environment.remove(QStringLiteral("XDG_STATE_HOME"));
     environment.insert(QStringLiteral("SETUP_REGISTRY"), Registry());
     environment.remove(QStringLiteral("APPMANAGER_NO_MESSAGE_BOX"));
     if (screen == Screen::OffscreenWithoutBoxes) {
@@ -42,6 +43,7 @@ class CommandLineTest : public testing::Test {
         environment.remove(QString::fromLatin1(name));
       }
     }
+    for (const auto& [name, value] : extra) environment.insert(name, value);
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(APPMANAGER_PROGRAM), arguments);
     ProcessResult run;
@@ -73,6 +75,8 @@ TEST_F(CommandLineTest, WrongUsageExitsWithTwo) {
       {QStringLiteral("--unregister"), QStringLiteral("x")},
       {QStringLiteral("--help"), QStringLiteral("x")},
       {QStringLiteral("--")},
+      {QStringLiteral("--uninstall"), QStringLiteral("x")},
+      {QStringLiteral("--version"), QStringLiteral("x")},
   };
   for (const QStringList& arguments : cases) {
     const ProcessResult run = Start(arguments);
@@ -87,6 +91,14 @@ TEST_F(CommandLineTest, HelpExitsWithZero) {
   const ProcessResult run = Start({QStringLiteral("--help")});
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(run.out.startsWith(QStringLiteral("Usage: appmanager"))) << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains(QStringLiteral("appmanager --uninstall\n")))
+      << run.out.toStdString();
+}
+
+TEST_F(CommandLineTest, VersionIsTheProjectsVersion) {
+  const ProcessResult run = Start({QStringLiteral("--version")});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, QStringLiteral("appmanager " EXPECTED_VERSION "\n"));
 }
 
 TEST_F(CommandLineTest, RegistersItselfAnotherProgramAndUnregisters) {
@@ -138,7 +150,75 @@ TEST_F(CommandLineTest, InstallsFromADescriptionFile) {
   const ProcessResult run = Start({home_.DescriptionFile()});
   EXPECT_EQ(run.status, 0) << run.err.toStdString();
   EXPECT_TRUE(QFileInfo(home_.Home() + QStringLiteral("/.local/bin/vornik")).isExecutable());
-  EXPECT_TRUE(QFile::exists(home_.DataHome() + QStringLiteral("/applications/vornik.desktop")));
+  EXPECT_TRUE(
+      QFile::exists(home_.DataHome() + QStringLiteral("/applications/org.vornik.Vornik.desktop")));
+}
+
+TEST_F(CommandLineTest, UninstallsWhatItInstalled) {
+  ProcessResult run = Start({QStringLiteral("--uninstall")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.err.contains(QStringLiteral("Nothing is installed"))) << run.err.toStdString();
+
+  WriteFile(home_.PackageFile(), BuildCabinet(GoodPackageMembers()));
+  ASSERT_EQ(Start({home_.DescriptionFile()}).status, 0);
+  run = Start({QStringLiteral("--uninstall")});
+  EXPECT_EQ(run.status, 0) << run.err.toStdString();
+  EXPECT_TRUE(home_.FilesUnderHome().isEmpty()) << home_.FilesUnderHome().join(u' ').toStdString();
+
+  ASSERT_EQ(Start({home_.DescriptionFile()}).status, 0);
+  const QString changed = home_.Home() + QStringLiteral("/.local/bin/vornik");
+  WriteFile(changed, "mine now");
+  run = Start({QStringLiteral("--uninstall")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.err.contains(QStringLiteral("left in place:\n  ") + changed))
+      << run.err.toStdString();
+  EXPECT_EQ(home_.FilesUnderHome(), QStringList{QStringLiteral(".local/bin/vornik")});
+}
+
+// A display that is named but not there is no display: no abort, no box.
+TEST_F(CommandLineTest, ADisplayThatIsNotThereIsNoDisplay) {
+  int display = 90;
+  while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display))) ++display;
+  const std::map<QString, QString> environment{
+      {QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display)}};
+  ProcessResult run = Start({home_.DescriptionFile()}, Screen::None, environment);
+  EXPECT_EQ(run.status, 1) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains(QStringLiteral("does not exist"))) << run.err.toStdString();
+  WriteFile(home_.PackageFile(), BuildCabinet(GoodPackageMembers()));
+  run = Start({home_.DescriptionFile()}, Screen::None, environment);
+  EXPECT_EQ(run.status, 0) << run.err.toStdString();
+}
+
+// The menu's and the icons' caches are refreshed after an install and an uninstall, where they
+// exist; none is made where there was none.
+TEST_F(CommandLineTest, RefreshesTheDesktopCachesThatExist) {
+  const QString tools = home_.DeliveryDir() + QStringLiteral("/tools");
+  const QString log = home_.DeliveryDir() + QStringLiteral("/tools.log");
+  for (const char* tool : {"update-desktop-database", "gtk-update-icon-cache"}) {
+    const QString path = tools + u'/' + QLatin1String(tool);
+    WriteFile(path,
+              "#!/bin/sh\necho \"$(basename \"$0\") $*\" >> '" + QFile::encodeName(log) + "'\n");
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner));
+  }
+  const std::map<QString, QString> environment{
+      {QStringLiteral("PATH"), tools + u':' + qEnvironmentVariable("PATH")}};
+  WriteFile(home_.PackageFile(), BuildCabinet(GoodPackageMembers()));
+  const QString applications = home_.DataHome() + QStringLiteral("/applications");
+  const QString icons = home_.DataHome() + QStringLiteral("/icons/hicolor");
+
+  ASSERT_EQ(Start({home_.DescriptionFile()}, Screen::OffscreenWithoutBoxes, environment).status, 0);
+  ASSERT_EQ(
+      Start({QStringLiteral("--uninstall")}, Screen::OffscreenWithoutBoxes, environment).status, 0);
+  EXPECT_FALSE(QFile::exists(log));
+
+  WriteFile(applications + QStringLiteral("/mimeinfo.cache"), "");
+  WriteFile(icons + QStringLiteral("/icon-theme.cache"), "");
+  ASSERT_EQ(Start({home_.DescriptionFile()}, Screen::OffscreenWithoutBoxes, environment).status, 0);
+  ASSERT_EQ(
+      Start({QStringLiteral("--uninstall")}, Screen::OffscreenWithoutBoxes, environment).status, 0);
+  const QByteArray once = "update-desktop-database -q " + QFile::encodeName(applications) +
+                          "\ngtk-update-icon-cache -q -t -f " + QFile::encodeName(icons) + "\n";
+  EXPECT_EQ(ReadFile(log), once + once);
 }
 
 TEST_F(CommandLineTest, AFailedInstallationExitsWithOneAndSaysWhy) {

@@ -38,6 +38,24 @@ TEST(DesktopEntryForProgramTest, ReplacesOnlyTheMainGroupsExec) {
             expected);
 }
 
+// The installed icons carry the application id, so the entry must name them by it.
+TEST(DesktopEntryForProgramTest, NamesTheInstalledIcon) {
+  const struct {
+    const char* packaged;
+    const char* expected;
+  } cases[] = {
+      {"[Desktop Entry]\nIcon=vornik\nExec=v\n[Other]\nIcon=kept\n",
+       "[Desktop Entry]\nIcon=org.vornik.Vornik\nExec=\"/b/v\"\n[Other]\nIcon=kept\n"},
+      {"[Desktop Entry]\nName=V\nExec=v\n",
+       "[Desktop Entry]\nIcon=org.vornik.Vornik\nName=V\nExec=\"/b/v\"\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DesktopEntryForProgram(c.packaged, QStringLiteral("/b/v"),
+                                     QStringLiteral("org.vornik.Vornik")),
+              QByteArray(c.expected));
+  }
+}
+
 TEST(DesktopEntryForProgramTest, RefusesEntriesItCannotMend) {
   const struct {
     const char* name;

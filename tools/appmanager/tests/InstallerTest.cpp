@@ -13,11 +13,29 @@ namespace {
 
 const QStringList kInstalledFiles{
     QStringLiteral(".local/bin/vornik"),
-    QStringLiteral(".local/share/applications/vornik.desktop"),
-    QStringLiteral(".local/share/icons/hicolor/16x16/apps/vornik.png"),
-    QStringLiteral(".local/share/icons/hicolor/32x32/apps/vornik.png"),
-    QStringLiteral(".local/share/icons/hicolor/48x48/apps/vornik.png"),
+    QStringLiteral(".local/share/applications/org.vornik.Vornik.desktop"),
+    QStringLiteral(".local/share/icons/hicolor/16x16/apps/org.vornik.Vornik.png"),
+    QStringLiteral(".local/share/icons/hicolor/32x32/apps/org.vornik.Vornik.png"),
+    QStringLiteral(".local/share/icons/hicolor/48x48/apps/org.vornik.Vornik.png"),
+    QStringLiteral(".local/state/vornik-setup/installed"),
 };
+
+// What the built delivery installs: the icons it holds are those the game's resources have.
+QStringList BuiltDeliveryFiles() {
+  QStringList files{
+      QStringLiteral(".local/bin/vornik"),
+      QStringLiteral(".local/share/applications/org.vornik.Vornik.desktop"),
+      QStringLiteral(".local/state/vornik-setup/installed"),
+  };
+  for (const int size : kIconSizes) {
+    if (QFile::exists(QStringLiteral(GAME_ICON_DIR "/vornik-%1.png").arg(size))) {
+      files << QStringLiteral(".local/share/icons/hicolor/%1x%1/apps/org.vornik.Vornik.png")
+                   .arg(size);
+    }
+  }
+  files.sort();
+  return files;
+}
 
 class InstallerTest : public testing::Test {
  protected:
@@ -41,10 +59,12 @@ class InstallerTest : public testing::Test {
     EXPECT_EQ(ReadFile(program), GoodPackageMembers()[0].data);
     EXPECT_TRUE(QFileInfo(program).isExecutable());
     const QByteArray entry =
-        ReadFile(home_.DataHome() + QStringLiteral("/applications/vornik.desktop"));
+        ReadFile(home_.DataHome() + QStringLiteral("/applications/org.vornik.Vornik.desktop"));
     EXPECT_TRUE(entry.contains("\nExec=\"" + QFile::encodeName(program) + "\"\n"))
         << entry.toStdString();
-    EXPECT_EQ(ReadFile(home_.DataHome() + QStringLiteral("/icons/hicolor/32x32/apps/vornik.png")),
+    EXPECT_TRUE(entry.contains("\nIcon=org.vornik.Vornik\n")) << entry.toStdString();
+    EXPECT_EQ(ReadFile(home_.DataHome() +
+                       QStringLiteral("/icons/hicolor/32x32/apps/org.vornik.Vornik.png")),
               QByteArray("icon32"));
   }
 
@@ -83,7 +103,8 @@ TEST_F(InstallerTest, ANewerPackageReplacesEveryFile) {
   newer[4].data = "new icon48";
   PutPackage(newer);
   InstallFromDescription(home_.DescriptionFile(), Where());
-  EXPECT_EQ(ReadFile(home_.DataHome() + QStringLiteral("/icons/hicolor/48x48/apps/vornik.png")),
+  EXPECT_EQ(ReadFile(home_.DataHome() +
+                     QStringLiteral("/icons/hicolor/48x48/apps/org.vornik.Vornik.png")),
             QByteArray("new icon48"));
   EXPECT_EQ(home_.FilesUnderHome(), kInstalledFiles);
 }
@@ -94,7 +115,9 @@ TEST_F(InstallerTest, AFailureLeavesTheFormerStateWhole) {
   auto hostile = GoodPackageMembers();
   hostile.push_back({"../../.bashrc", "echo owned"});
   auto incomplete = GoodPackageMembers();
-  incomplete.pop_back();
+  incomplete.erase(incomplete.begin());
+  auto iconless = GoodPackageMembers();
+  iconless.resize(2);
   auto badEntry = GoodPackageMembers();
   badEntry[1].data = "[Desktop Entry]\nName=Vornik\n";
   const QByteArray good = BuildCabinet(GoodPackageMembers());
@@ -106,7 +129,8 @@ TEST_F(InstallerTest, AFailureLeavesTheFormerStateWhole) {
       {"Missing", std::nullopt, "does not exist"},
       {"Truncated", good.left(good.size() / 2), "cannot be installed"},
       {"HostileName", BuildCabinet(hostile), "leads out of its folder"},
-      {"Incomplete", BuildCabinet(incomplete), "does not hold \"vornik-48.png\""},
+      {"Incomplete", BuildCabinet(incomplete), "does not hold \"vornik\""},
+      {"NoIcon", BuildCabinet(iconless), "holds no icon"},
       {"EntryWithoutExec", BuildCabinet(badEntry), "no Exec key"},
   };
   for (const bool installedBefore : {false, true}) {
@@ -139,18 +163,36 @@ TEST_F(InstallerTest, TheBuiltDeliveryInstallsTheBuiltGame) {
   const InstallLocations where = Where();
   const QString name = InstallFromDescription(QStringLiteral(DELIVERY_DIR "/Vornik.ini"), where);
   EXPECT_FALSE(name.isEmpty());
-  EXPECT_EQ(home_.FilesUnderHome(), kInstalledFiles);
+  EXPECT_EQ(home_.FilesUnderHome(), BuiltDeliveryFiles());
   EXPECT_EQ(ReadFile(where.programFile), ReadFile(QStringLiteral(GAME_PROGRAM)));
   EXPECT_TRUE(QFileInfo(where.programFile).isExecutable());
+  int icons = 0;
   for (const int size : kIconSizes) {
-    EXPECT_EQ(ReadFile(where.IconFile(size)),
-              ReadFile(QStringLiteral(GAME_ICON_DIR "/vornik-%1.png").arg(size)));
+    const QString source = QStringLiteral(GAME_ICON_DIR "/vornik-%1.png").arg(size);
+    if (!QFile::exists(source)) continue;
+    EXPECT_EQ(ReadFile(where.IconFile(size)), ReadFile(source));
+    ++icons;
   }
+  EXPECT_GT(icons, 0);
   const QByteArray entry = ReadFile(where.DesktopEntryFile());
   EXPECT_TRUE(entry.startsWith("[Desktop Entry]\n")) << entry.toStdString();
   EXPECT_TRUE(entry.contains("\nExec=\"" + QFile::encodeName(where.programFile) + "\"\n"))
       << entry.toStdString();
-  EXPECT_TRUE(entry.contains("\nIcon=vornik\n")) << entry.toStdString();
+  EXPECT_TRUE(entry.contains("\nIcon=org.vornik.Vornik\n")) << entry.toStdString();
+}
+
+// The description file delivery/README.md shows, with the built package beside it.
+TEST_F(InstallerTest, TheDocumentedExampleInstalls) {
+  const QByteArray readme = ReadFile(QStringLiteral(DELIVERY_SOURCE_DIR "/README.md"));
+  const qsizetype start = readme.indexOf("```ini\n");
+  ASSERT_GE(start, 0) << "no INI example in the README";
+  const qsizetype end = readme.indexOf("```", start + 7);
+  ASSERT_GT(end, start);
+  WriteFile(home_.DescriptionFile(), readme.mid(start + 7, end - start - 7));
+  WriteFile(home_.PackageFile(), ReadFile(QStringLiteral(DELIVERY_DIR "/Vornik.cab")));
+  const QString name = InstallFromDescription(home_.DescriptionFile(), Where());
+  EXPECT_EQ(home_.FilesUnderHome(), BuiltDeliveryFiles());
+  EXPECT_FALSE(name.contains(u';')) << name.toStdString();
 }
 
 TEST_F(InstallerTest, LocationsFollowTheEnvironment) {
@@ -169,9 +211,18 @@ TEST_F(InstallerTest, LocationsFollowTheEnvironment) {
     const InstallLocations where = InstallLocations::ForCurrentUser();
     const QString expected = QString::fromUtf8(c.expectedDataHome);
     EXPECT_EQ(where.programFile, QStringLiteral("/home/ann/.local/bin/vornik"));
-    EXPECT_EQ(where.DesktopEntryFile(), expected + QStringLiteral("/applications/vornik.desktop"));
+    EXPECT_EQ(where.DesktopEntryFile(),
+              expected + QStringLiteral("/applications/org.vornik.Vornik.desktop"));
     EXPECT_EQ(where.IconFile(16),
-              expected + QStringLiteral("/icons/hicolor/16x16/apps/vornik.png"));
+              expected + QStringLiteral("/icons/hicolor/16x16/apps/org.vornik.Vornik.png"));
+  }
+  for (const auto& c : cases) {
+    ScopedEnvironmentVariable stateHome("XDG_STATE_HOME", c.dataHome);
+    const QString expected =
+        QString::fromUtf8(c.expectedDataHome)
+            .replace(QStringLiteral(".local/share"), QStringLiteral(".local/state"));
+    EXPECT_EQ(InstallLocations::ForCurrentUser().ManifestFile(),
+              expected + QStringLiteral("/vornik-setup/installed"));
   }
 }
 

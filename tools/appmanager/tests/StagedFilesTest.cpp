@@ -92,4 +92,51 @@ TEST_F(StagedFilesTest, RollBackLeftoversAreRemovedWithTheObject) {
   EXPECT_TRUE(AllFiles(QStringLiteral("sub")).isEmpty());
 }
 
+// With a journal: replacements and removals go together, and the journal is gone afterwards.
+TEST_F(StagedFilesTest, RemovalsAndReplacementsCommitTogether) {
+  WriteFile(PathOf(QStringLiteral("a/replaced")), "old");
+  WriteFile(PathOf(QStringLiteral("a/removed")), "old");
+  WriteFile(PathOf(QStringLiteral("a/other")), "other");
+  {
+    StagedFiles files(PathOf(QStringLiteral("journal")));
+    files.Stage(PathOf(QStringLiteral("a/replaced")), "new", kPlain);
+    files.StageRemoval(PathOf(QStringLiteral("a/removed")));
+    files.StageRemoval(PathOf(QStringLiteral("a/never-there")));
+    EXPECT_EQ(ReadFile(PathOf(QStringLiteral("a/removed"))), QByteArray("old"));
+    files.CommitAll();
+  }
+  EXPECT_EQ(ReadFile(PathOf(QStringLiteral("a/replaced"))), QByteArray("new"));
+  EXPECT_EQ(AllFiles(QStringLiteral("a")),
+            (QStringList{QStringLiteral("other"), QStringLiteral("replaced")}));
+  EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("journal"))));
+}
+
+// A former file that cannot get its second name (here: it became a folder after staging) stops
+// the move, and what was already replaced or removed comes back.
+TEST_F(StagedFilesTest, AFormerFileThatCannotBeKeptAsideUndoesTheMove) {
+  WriteFile(PathOf(QStringLiteral("first/existing")), "old");
+  WriteFile(PathOf(QStringLiteral("first/removed")), "old removed");
+  WriteFile(PathOf(QStringLiteral("second/last")), "old last");
+  StagedFiles files(PathOf(QStringLiteral("journal")));
+  files.Stage(PathOf(QStringLiteral("first/existing")), "new", kPlain);
+  files.StageRemoval(PathOf(QStringLiteral("first/removed")));
+  files.Stage(PathOf(QStringLiteral("first/fresh")), "fresh", kPlain);
+  files.Stage(PathOf(QStringLiteral("second/last")), "last", kPlain);
+  ASSERT_TRUE(QFile::remove(PathOf(QStringLiteral("second/last"))));
+  ASSERT_TRUE(QDir().mkpath(PathOf(QStringLiteral("second/last/inside"))));
+  try {
+    files.CommitAll();
+    ADD_FAILURE() << "the move did not fail";
+  } catch (const ESetupError& error) {
+    EXPECT_TRUE(error.Message().contains(QStringLiteral("cannot be kept aside"))) << error.what();
+  }
+  EXPECT_EQ(AllFiles(QStringLiteral("first")),
+            (QStringList{QStringLiteral("existing"), QStringLiteral("removed")}));
+  EXPECT_EQ(ReadFile(PathOf(QStringLiteral("first/existing"))), QByteArray("old"));
+  EXPECT_EQ(ReadFile(PathOf(QStringLiteral("first/removed"))), QByteArray("old removed"));
+  EXPECT_TRUE(AllFiles(QStringLiteral("second")).isEmpty());
+  EXPECT_TRUE(QDir(PathOf(QStringLiteral("second/last/inside"))).exists());
+  EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("journal"))));
+}
+
 }  // namespace

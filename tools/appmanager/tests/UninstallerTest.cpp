@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "CabBuilder.h"
+#include "Installer.h"
+#include "Manifest.h"
+#include "SetupError.h"
+#include "TestHome.h"
+#include "Uninstaller.h"
+
+namespace {
+
+class UninstallerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    WriteFile(home_.PackageFile(), BuildCabinet(GoodPackageMembers()));
+    // Files beside ours that the uninstall must leave alone.
+    WriteFile(Where().applicationsDir + QStringLiteral("/other.desktop"), "other");
+    WriteFile(home_.Home() + QStringLiteral("/.local/bin/other"), "other");
+    before_ = home_.FilesUnderHome();
+  }
+  InstallLocations Where() const {
+    return InstallLocations::UnderHome(home_.Home(), home_.DataHome());
+  }
+  QString Install() { return InstallFromDescription(home_.DescriptionFile(), Where()); }
+
+  TestHome home_;
+  QStringList before_;
+};
+
+TEST_F(UninstallerTest, RemovesExactlyWhatWasInstalled) {
+  Install();
+  const UninstallResult result = UninstallForUser(Where());
+  EXPECT_EQ(result.removed.size(), 5);
+  EXPECT_TRUE(result.changed.isEmpty());
+  EXPECT_EQ(home_.FilesUnderHome(), before_);
+  try {
+    UninstallForUser(Where());
+    ADD_FAILURE() << "a second uninstall found something";
+  } catch (const ESetupError& error) {
+    EXPECT_TRUE(error.Message().contains(QStringLiteral("Nothing is installed"))) << error.what();
+  }
+}
+
+TEST_F(UninstallerTest, LeavesChangedFilesAndSaysWhich) {
+  const InstallLocations where = Where();
+  const struct {
+    const char* name;
+    std::function<void(const QString&)> change;
+  } cases[] = {
+      {"SameSize", [](const QString& path) { WriteFile(path, "ICON32"); }},
+      {"Longer", [](const QString& path) { WriteFile(path, "icon32 edited"); }},
+      {"Replaced by a link",
+       [&](const QString& path) {
+         QFile::remove(path);
+         ASSERT_TRUE(QFile::link(where.programFile, path));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Install();
+    const QString changed = where.IconFile(32);
+    c.change(changed);
+    QFile::remove(where.IconFile(16));  // gone already: no complaint
+    const UninstallResult result = UninstallForUser(where);
+    EXPECT_EQ(result.changed, QStringList{changed});
+    EXPECT_EQ(result.missing, QStringList{where.IconFile(16)});
+    EXPECT_EQ(result.removed.size(), 3);
+    QStringList expected = before_;
+    expected << QDir(home_.Home()).relativeFilePath(changed);
+    expected.sort();
+    EXPECT_EQ(home_.FilesUnderHome(), expected);
+    QFile::remove(changed);
+  }
+}
+
+// A manifest is believed only about the files an installation makes.
+TEST_F(UninstallerTest, NeverRemovesFilesThatAreNotOurs) {
+  const InstallLocations where = Where();
+  const QString precious = home_.Home() + QStringLiteral("/.local/bin/other");
+  Install();
+  WriteFile(where.ManifestFile(),
+            ManifestText({ManifestEntryFor(precious, "other"),
+                          ManifestEntryFor(where.programFile, ReadFile(where.programFile))}));
+  const UninstallResult result = UninstallForUser(where);
+  EXPECT_EQ(result.changed, QStringList{precious});
+  EXPECT_EQ(result.removed, QStringList{where.programFile});
+  EXPECT_EQ(ReadFile(precious), QByteArray("other"));
+}
+
+// An installation over one with more icons takes the icons it no longer has away, unless the
+// user changed them.
+TEST_F(UninstallerTest, ReinstallingRemovesIconsTheNewPackageLacks) {
+  const InstallLocations where = Where();
+  Install();
+  WriteFile(where.IconFile(16), "my own icon");
+  auto fewer = GoodPackageMembers();
+  fewer.resize(3);  // program, entry, 16
+  fewer.push_back({"vornik-24.png", "icon24"});
+  WriteFile(home_.PackageFile(), BuildCabinet(fewer));
+  Install();
+  EXPECT_FALSE(QFile::exists(where.IconFile(32)));
+  EXPECT_FALSE(QFile::exists(where.IconFile(48)));
+  EXPECT_EQ(ReadFile(where.IconFile(16)), QByteArray("icon16"));
+  EXPECT_EQ(ReadFile(where.IconFile(24)), QByteArray("icon24"));
+  UninstallForUser(where);
+  EXPECT_EQ(home_.FilesUnderHome(), before_);
+}
+
+TEST_F(UninstallerTest, ADamagedManifestChangesNothing) {
+  Install();
+  const QStringList installed = home_.FilesUnderHome();
+  for (const QByteArray& text :
+       {QByteArray("vornik-setup manifest 1\nabc 3 /x\n"), QByteArray("something else\n"),
+        QByteArray("vornik-setup manifest 1\n") + QByteArray(64, 'a') + " 3 relative/path\n"}) {
+    WriteFile(Where().ManifestFile(), text);
+    EXPECT_THROW(UninstallForUser(Where()), ESetupError) << text.toStdString();
+    EXPECT_EQ(home_.FilesUnderHome(), installed);
+  }
+}
+
+}  // namespace
