@@ -10,6 +10,7 @@
 
 #include "platform/os/registry_file.h"
 #include "platform/os/tests/device_dir_fixture.h"
+#include "platform/os/tests/lazy_text.h"
 
 namespace {
 
@@ -171,7 +172,7 @@ TEST_F(RegistryTest, DeviceFolderThatCannotExistFailsTheCreate) {
 
 struct DamagedFileCase {
   const char* label;
-  std::string text;                // what registry.reg holds
+  LazyText text;                   // what registry.reg holds
   bool isFolder;                   // registry.reg is a folder: it cannot be read at all
   std::optional<DWORD> highScore;  // "ikHS" as read from the damaged file
 };
@@ -187,11 +188,12 @@ const std::string kStoredKey = "[HKEY_LOCAL_MACHINE\\Software\\Orvelle Installer
 
 TEST_P(RegistryDamagedFile, IsKeptAsideBeforeTheFirstWriteAndWhatParsesIsUsed) {
   const DamagedFileCase& c = GetParam();
+  const std::string text = c.text.Get();
   if (c.isFolder) {
     std::filesystem::create_directory(RegistryFile());
-    WriteText(RegistryFile() / "inside", c.text);
+    WriteText(RegistryFile() / "inside", text);
   } else {
-    WriteText(RegistryFile(), c.text);
+    WriteText(RegistryFile(), text);
   }
   HKEY key = Create();
   ASSERT_NE(key, nullptr);
@@ -212,9 +214,9 @@ TEST_P(RegistryDamagedFile, IsKeptAsideBeforeTheFirstWriteAndWhatParsesIsUsed) {
   std::string aside = entries[0] == "registry.reg" ? entries[1] : entries[0];
   EXPECT_THAT(aside, ::testing::MatchesRegex("registry\\.reg\\.damaged-[0-9]{8}T[0-9]{6}Z"));
   if (c.isFolder) {
-    EXPECT_EQ(ReadText(Folder() / aside / "inside"), c.text);
+    EXPECT_EQ(ReadText(Folder() / aside / "inside"), text);
   } else {
-    EXPECT_EQ(ReadText(Folder() / aside), c.text);
+    EXPECT_EQ(ReadText(Folder() / aside), text);
   }
   EXPECT_THAT(said, HasSubstr(aside));
   std::string written = ReadText(RegistryFile());
@@ -241,9 +243,10 @@ INSTANTIATE_TEST_SUITE_P(
                         false, 9},
         DamagedFileCase{"binary", std::string("\x89PNG\r\n\x1a\n\0\0", 10), false, std::nullopt},
         DamagedFileCase{"unreadable", "REGEDIT4\n", true, std::nullopt},
-        DamagedFileCase{"overTheSizeLimit",
-                        "REGEDIT4\n" + kStoredKey + "\"ikHS\"=dword:00000004\n" +
-                            std::string(kRegistryMaxFileBytes, ';'),
+        DamagedFileCase{"overTheSizeLimit", +[] {
+                          return "REGEDIT4\n" + kStoredKey + "\"ikHS\"=dword:00000004\n" +
+                                 std::string(kRegistryMaxFileBytes, ';');
+                        },
                         false, 4}),
     [](const auto& info) { return std::string(info.param.label); });
 

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/os/tests/lazy_text.h"
+
 namespace {
 
 using ::testing::HasSubstr;
@@ -141,7 +143,7 @@ TEST(RegistryText, ReadsWhatPeopleWriteByHand) {
 
 struct DamageCase {
   const char* label;
-  std::string text;
+  LazyText text;
   std::size_t valuesKept;    // of the values "a"=dword:1 and "b"=dword:2 around the damage
   std::size_t damagedLines;  // a missing header counts as one
 };
@@ -154,7 +156,7 @@ class RegistryDamage : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(RegistryDamage, KeepsWhatParsesAndCountsTheRest) {
   const DamageCase& c = GetParam();
-  ParsedRegistry back = ParseRegistryTextReporting(c.text);
+  ParsedRegistry back = ParseRegistryTextReporting(c.text.Get());
   std::size_t values = 0;
   for (const auto& key : back.contents) values += key.values.size();
   EXPECT_EQ(values, c.valuesKept);
@@ -188,10 +190,12 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"unclosedKey", kKey + "[HKEY_LOCAL_MACHINE\\L\n\"b\"=dword:2\n", 1, 2},
         DamageCase{"binaryGarbage", kKey + std::string("\0\xff\x01[\"\\\n\x80=\"", 10) + "\n", 1,
                    1},
-        DamageCase{
-            "hugeLine",
-            kKey + "\"b\"=hex:" + std::string(kRegistryMaxLineBytes, '0') + "\n\"c\"=dword:3\n", 2,
-            1}),
+        DamageCase{"hugeLine",
+                   +[] {
+                     return kKey + "\"b\"=hex:" + std::string(kRegistryMaxLineBytes, '0') +
+                            "\n\"c\"=dword:3\n";
+                   },
+                   2, 1}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
