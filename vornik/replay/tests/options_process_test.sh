@@ -19,20 +19,27 @@ run() { status=0; "$@" >"$work/out" 2>"$work/err" || status=$?; }
 
 # Level files: a good one of two maps, and bad ones, written byte by byte.
 # A map with a closed border; "x,y=code" arguments change cells.
+# Shell built-ins only: a command substitution per cell made this test take minutes.
 map() {
-  local x y code
+  local x y code escape bytes=
   declare -A cells=()
   for change in "$@"; do cells[${change%=*}]=${change#*=}; done
-  for x in $(seq 0 23); do
-    for y in $(seq 0 23); do
+  for ((x = 0; x < 24; x++)); do
+    for ((y = 0; y < 24; y++)); do
       code=0
-      if [ "$x" -eq 0 ] || [ "$x" -eq 23 ]; then code=1; elif [ "$y" -eq 0 ] || [ "$y" -eq 23 ]; then code=2; fi
+      if ((x == 0 || x == 23)); then code=1; elif ((y == 0 || y == 23)); then code=2; fi
       code=${cells[$x,$y]:-$code}
-      printf "\\$(printf %03o "$code")"
+      printf -v escape '\\%03o' "$code"
+      bytes+=$escape
     done
   done
+  printf "$bytes"
 }
-count() { printf "\\$(printf %03o "$1")"; }
+count() {
+  local escape
+  printf -v escape '\\%03o' "$1"
+  printf "$escape"
+}
 { count 2; map; map; } >"$work/good.bin"
 { count 2; map; } >"$work/short.bin"
 { count 1; map 0,7=0; } >"$work/open.bin"
