@@ -3,67 +3,18 @@
 // after a crash. The other thread must find the game whole: either before both or after both.
 // Run under ThreadSanitizer (the tsan preset) this also proves the shared fields race-free.
 
-#include <sys/syscall.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <fstream>
 #include <functional>
 #include <mutex>
-#include <sstream>
-#include <string>
 #include <thread>
 
 #include "game/tests/game_fixture.h"
+#include "platform/os/tests/intruder_thread.h"
 #include "rules/tests/rules_fixture.h"
 #include "screens/panel_kind.h"
 
 namespace {
 
-constexpr auto kGenerousBound = std::chrono::seconds(60);
-
-// The scheduler state letter of one of this process's threads ('R' running, 'S' asleep...).
-char ThreadState(pid_t tid) {
-  std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const std::size_t close = line.rfind(')');
-  return close == std::string::npos || close + 2 >= line.size() ? '?' : line[close + 2];
-}
-
-// Work on a thread of its own, started from inside the moment under test. The caller goes on
-// once the work has either run through or fallen asleep, which it only does waiting for a lock
-// the caller holds; so the caller knows which of the two happened before it leaves the moment.
-class Intruder {
- public:
-  explicit Intruder(std::function<void()> work)
-      : thread_([this, work = std::move(work)] {
-          tid_ = static_cast<pid_t>(::syscall(SYS_gettid));
-          work();
-          finished_ = true;
-        }) {}
-  ~Intruder() { thread_.join(); }
-  Intruder(const Intruder&) = delete;
-  Intruder& operator=(const Intruder&) = delete;
-
-  // True: it ran through; false: it waits for us.
-  bool RanThrough() {
-    const auto deadline = std::chrono::steady_clock::now() + kGenerousBound;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (finished_) return true;
-      const pid_t tid = tid_;
-      if (tid != 0 && ThreadState(tid) == 'S' && !finished_) return false;
-      std::this_thread::yield();
-    }
-    ADD_FAILURE() << "the second thread neither finished nor waited within the bound";
-    return finished_;
-  }
-
- private:
-  std::atomic<pid_t> tid_{0};
-  std::atomic<bool> finished_{false};
-  std::thread thread_;
-};
+using test_threads::Intruder;
 
 // A clock that runs a hook, once, the first time it is read after being armed.
 class HookedClock : public VirtualClock {
@@ -163,11 +114,13 @@ struct CrashInputCase {
 TEST_F(GameInterleavingTest, InputBetweenACrashAndItsBoxNeverReachesTheRestartedLevel) {
   // A tap on the left triangle of the pad, and the left key: both ask for left.
   const CrashInputCase cases[] = {
-      {"tap", [](Game& g) {
+      {"tap",
+       [](Game& g) {
          g.OnStylusDown(100, 285);
          g.OnStylusUp(100, 285);
        }},
-      {"key", [](Game& g) {
+      {"key",
+       [](Game& g) {
          CGapiInput input;
          GDKEYLIST keys{};
          input.GetKeyList(&keys);

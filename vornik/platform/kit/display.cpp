@@ -22,7 +22,7 @@ HRESULT CGapiDisplay::SetDisplayMode(DWORD mode) {
 
 HRESULT CGapiDisplay::OpenDisplay(HWND window, DWORD /*flags*/) {
   if (auto failure = TakeInjectedFailure(KitOperation::OpenDisplay)) return *failure;
-  if (GetWindowFrameSink(window) == nullptr) return GDERR_NOFRAMESINK;
+  if (!UseWindowFrameSink(window)) return GDERR_NOFRAMESINK;
   window_ = window;
   backBuffer_ = std::make_shared<std::uint16_t[]>(std::size_t{kDisplayWidth} * kDisplayHeight);
   suspended_ = false;
@@ -44,7 +44,7 @@ HRESULT CGapiDisplay::Flip() {
   if (backBufferLost_.exchange(false)) return GDERR_BACKBUFFERLOST;
   if (suspended_) return GD_OK;
   // Looked up on every frame rather than kept: a window that has gone simply shows nothing.
-  if (FrameSink* sink = GetWindowFrameSink(window_)) {
+  if (FrameSinkUse sink = UseWindowFrameSink(window_)) {
     sink->SubmitFrame(backBuffer_.get(), kDisplayWidth, kDisplayHeight, kDisplayWidth);
   }
   return GD_OK;
@@ -74,8 +74,8 @@ HRESULT CGapiDisplay::CloseDisplay() {
 HRESULT CGapiDisplay::DeviceToLogical(POINT* point) {
   if (point == nullptr) return GDERR_INVALIDPARAMS;
   if (!backBuffer_) return GDERR_NOTOPEN;
-  FrameSink* sink = GetWindowFrameSink(window_);
-  if (sink == nullptr) return GDERR_NOFRAMESINK;
+  FrameSinkUse sink = UseWindowFrameSink(window_);
+  if (!sink) return GDERR_NOFRAMESINK;
   sink->WindowToDisplay(point->x, point->y);
   return GD_OK;
 }

@@ -1,5 +1,6 @@
 #include "platform/os/present.h"
 
+#include <condition_variable>
 #include <map>
 #include <mutex>
 
@@ -7,25 +8,54 @@
 
 namespace {
 std::mutex sinksLock;
+std::condition_variable sinkReleased;
+
 std::map<HWND, FrameSink*>& Sinks() {
   static std::map<HWND, FrameSink*> sinks;
   return sinks;
 }
+// How many uses each sink has now; a sink without uses has no entry.
+std::map<FrameSink*, int>& Uses() {
+  static std::map<FrameSink*, int> uses;
+  return uses;
+}
 }  // namespace
 
 void RegisterFrameSink(HWND window, FrameSink* sink) {
-  std::lock_guard<std::mutex> hold(sinksLock);
+  std::unique_lock<std::mutex> hold(sinksLock);
+  auto found = Sinks().find(window);
+  FrameSink* withdrawn = found == Sinks().end() ? nullptr : found->second;
   if (sink) {
     Sinks()[window] = sink;
-  } else {
-    Sinks().erase(window);
+  } else if (found != Sinks().end()) {
+    Sinks().erase(found);
+  }
+  // Found no more, the old sink may go once its last user has finished with it.
+  if (withdrawn && withdrawn != sink) {
+    sinkReleased.wait(hold, [withdrawn] { return Uses().count(withdrawn) == 0; });
   }
 }
 
-FrameSink* GetWindowFrameSink(HWND window) {
+FrameSinkUse UseWindowFrameSink(HWND window) {
   std::lock_guard<std::mutex> hold(sinksLock);
   auto found = Sinks().find(window);
-  return found == Sinks().end() ? nullptr : found->second;
+  if (found == Sinks().end()) return FrameSinkUse();
+  ++Uses()[found->second];
+  return FrameSinkUse(found->second);
+}
+
+FrameSinkUse::FrameSinkUse(FrameSinkUse&& other) noexcept : sink_(other.sink_) {
+  other.sink_ = nullptr;
+}
+
+FrameSinkUse::~FrameSinkUse() {
+  if (!sink_) return;
+  std::lock_guard<std::mutex> hold(sinksLock);
+  auto use = Uses().find(sink_);
+  if (use != Uses().end() && --use->second == 0) {
+    Uses().erase(use);
+    sinkReleased.notify_all();
+  }
 }
 
 namespace os_testing {

@@ -19,10 +19,32 @@ class FrameSink {
   virtual void WindowToDisplay(LONG& x, LONG& y) const = 0;
 };
 
-// The frame sink of a window made by CreateWindowExW, or null for no such window.
-FrameSink* GetWindowFrameSink(HWND window);
+// A window's frame sink held in use: while one lives, the window cannot withdraw its sink (a
+// window being destroyed waits for it), so the sink can never be freed under its user. Keep
+// uses short, and never withdraw a sink on a thread that holds a use of it.
+class FrameSinkUse {
+ public:
+  FrameSinkUse() = default;
+  ~FrameSinkUse();
+  FrameSinkUse(FrameSinkUse&& other) noexcept;
+  FrameSinkUse& operator=(FrameSinkUse&&) = delete;
+  FrameSinkUse(const FrameSinkUse&) = delete;
+  FrameSinkUse& operator=(const FrameSinkUse&) = delete;
+
+  explicit operator bool() const { return sink_ != nullptr; }
+  FrameSink* operator->() const { return sink_; }
+
+ private:
+  friend FrameSinkUse UseWindowFrameSink(HWND window);
+  explicit FrameSinkUse(FrameSink* sink) : sink_(sink) {}
+  FrameSink* sink_ = nullptr;
+};
+
+// The frame sink of a window made by CreateWindowExW, in use; empty for no such window.
+FrameSinkUse UseWindowFrameSink(HWND window);
 
 namespace os_testing {
-// Lets a test give any handle value a frame sink, without a real window (null removes it).
+// Lets a test give any handle value a frame sink, without a real window (null removes it, once
+// no use of the old one is left).
 void AttachFrameSink(HWND window, FrameSink* sink);
 }  // namespace os_testing
