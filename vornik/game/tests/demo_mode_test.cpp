@@ -1,6 +1,5 @@
 #include "game/demo_mode.h"
 
-#include <chrono>
 #include <thread>
 
 #include "game/tests/game_fixture.h"
@@ -74,17 +73,27 @@ TEST_F(DemoModeTest, ATapOnTheTitleEndsItThereAndPressesNothing) {
 // As in the program: the bot plays on the frame thread while the player's key arrives on the
 // window thread.
 TEST_F(DemoModeTest, APlayersKeyOnTheWindowThreadStopsTheBotOnTheFrameThread) {
+  // The bot's time is counted in frames, never in the test machine's seconds.
   std::atomic<bool> stop{false};
+  std::atomic<bool> outOfFrames{false};
+  std::atomic<int> frames{0};
   std::thread frameThread([&] {
     for (int i = 0; i < 30 * 600 && !stop; ++i) {
       clock_.now += 33;
       game_->OnFrame(backBuffer_, 0);
+      ++frames;
     }
+    outOfFrames = true;
   });
-  for (int i = 0; i < 2000 && game_->Rules().Score() == 0; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  auto waitFor = [&](auto condition) {
+    while (!condition() && !outOfFrames) std::this_thread::yield();
+    return condition();
+  };
+  EXPECT_TRUE(waitFor([&] { return game_->Rules().Score() > 0; })) << "the bot never scored";
   game_->OnKeyDown(VK_UP, keys_);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // Frames go on after the key: a bot still playing would tap the menu away.
+  const int seen = frames;
+  EXPECT_TRUE(waitFor([&] { return frames >= seen + 30; }));
   stop = true;
   frameThread.join();
   EXPECT_GT(game_->Rules().Score(), 0);

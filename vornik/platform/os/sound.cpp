@@ -170,4 +170,11 @@ unsigned QueuedSoundBytes() {
   if (output.device == 0 || SDL_WasInit(SDL_INIT_AUDIO) == 0) return 0;
   return SDL_GetQueuedAudioSize(output.device);
 }
+
+void HoldSoundOutput(bool hold) {
+  Output& output = TheOutput();
+  std::lock_guard guard(output.lock);
+  if (output.device == 0 || SDL_WasInit(SDL_INIT_AUDIO) == 0) return;
+  SDL_PauseAudioDevice(output.device, hold ? 1 : 0);
+}
 }  // namespace os_testing

@@ -30,4 +30,6 @@ bool PrepareSoundOutput();
 namespace os_testing {
 // The bytes waiting in the audio output, 0 when it is not open.
 unsigned QueuedSoundBytes();
+// Holds the output still (true), so what is queued stays queued until it is let go (false).
+void HoldSoundOutput(bool hold);
 }  // namespace os_testing

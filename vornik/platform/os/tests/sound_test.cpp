@@ -17,6 +17,7 @@ const char16_t* Memory(const std::vector<std::uint8_t>& bytes) {
 
 class SoundTest : public ::testing::Test {
  protected:
+  void TearDown() override { os_testing::HoldSoundOutput(false); }
   // Tests never reach a real sound card.
   ScopedEnvironment driver_{"SDL_AUDIODRIVER", "dummy"};
 };
@@ -29,10 +30,13 @@ TEST_F(SoundTest, ANewSoundReplacesTheOnePlayingAndStopEmptiesTheOutput) {
   std::vector<std::uint8_t> shortWave = shortBuilder.Build();
   std::vector<std::uint8_t> longWave = longBuilder.Build();
   ASSERT_TRUE(PrepareSoundOutput());
+  // The output's own thread would drain the queue while it is measured.
+  os_testing::HoldSoundOutput(true);
   constexpr DWORD kAsync = SND_MEMORY | SND_ASYNC | SND_NODEFAULT;
 
   ASSERT_EQ(PlaySoundW(Memory(shortWave), nullptr, kAsync), TRUE);
   unsigned shortBytes = os_testing::QueuedSoundBytes();  // what the short sound alone takes
+  ASSERT_GT(shortBytes, 0u);
   ASSERT_EQ(PlaySoundW(nullptr, nullptr, 0), TRUE);
   EXPECT_EQ(os_testing::QueuedSoundBytes(), 0u);
 
@@ -43,7 +47,7 @@ TEST_F(SoundTest, ANewSoundReplacesTheOnePlayingAndStopEmptiesTheOutput) {
   EXPECT_GT(os_testing::QueuedSoundBytes(), 4 * shortBytes);
   // Any other new sound takes its place rather than waiting behind it.
   ASSERT_EQ(PlaySoundW(Memory(shortWave), nullptr, kAsync), TRUE);
-  EXPECT_LE(os_testing::QueuedSoundBytes(), shortBytes);
+  EXPECT_EQ(os_testing::QueuedSoundBytes(), shortBytes);
 
   ASSERT_EQ(PlaySoundW(Memory(longWave), nullptr, kAsync), TRUE);
   EXPECT_EQ(PlaySoundW(Memory(longWave), nullptr, SND_PURGE), TRUE);
