@@ -85,6 +85,39 @@ TEST_F(RegistryTest, QueryReportsSizesAndMissingValues) {
   RegCloseKey(key);
 }
 
+TEST_F(RegistryTest, DeletingAValueKeepsEveryOtherFoundByAnyCase) {
+  HKEY key = Create();
+  for (DWORD v = 0; v < 5; ++v) {
+    std::u16string name = u"v";
+    name += static_cast<char16_t>(u'A' + v);
+    SetDword(key, name.c_str(), v);
+  }
+  ASSERT_EQ(RegDeleteValueW(key, u"vb"), ERROR_SUCCESS);
+  ASSERT_EQ(RegDeleteValueW(key, u"VA"), ERROR_SUCCESS);
+  SetDword(key, u"vF", 5);
+  SetDword(key, u"VC", 7);  // the same value as "vC"
+  EXPECT_FALSE(Query(key, u"vA"));
+  EXPECT_FALSE(Query(key, u"vB"));
+  EXPECT_EQ(Query(key, u"vc"), (std::vector<BYTE>{7, 0, 0, 0}));
+  EXPECT_EQ(Query(key, u"VD"), (std::vector<BYTE>{3, 0, 0, 0}));
+  EXPECT_EQ(Query(key, u"ve"), (std::vector<BYTE>{4, 0, 0, 0}));
+  EXPECT_EQ(Query(key, u"VF"), (std::vector<BYTE>{5, 0, 0, 0}));
+  ASSERT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+  EXPECT_THAT(ReadText(RegistryFile()),
+              HasSubstr("\"vC\"=dword:00000007\n\"vD\"=dword:00000003\n\"vE\"=dword:00000004\n"
+                        "\"vF\"=dword:00000005\n"));
+}
+
+TEST_F(RegistryTest, AFailedWriteNamesTheFileAndTheReason) {
+  WriteText(Folder() / "plain-file", "x");
+  ScopedEnvironment device("VORNIK_DEVICE_DIR", (Folder() / "plain-file" / "device").c_str());
+  HKEY key = nullptr;
+  EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, 0, nullptr, &key, nullptr),
+            ERROR_ACCESS_DENIED);
+  EXPECT_EQ(RegistryFailureText(), (Folder() / "plain-file" / "device" / "registry.reg").string() +
+                                       ": its folder cannot be made: Not a directory");
+}
+
 TEST_F(RegistryTest, OpeningAMissingKeyFailsAndCreatesNothing) {
   HKEY key = reinterpret_cast<HKEY>(1);
   EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Nobody", 0, 0, &key),
