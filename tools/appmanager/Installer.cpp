@@ -1,5 +1,6 @@
 #include "Installer.h"
 
+#include <QFile>
 #include <QStringList>
 
 #include "DescriptionFile.h"
@@ -17,6 +18,28 @@ const QString kDesktopEntryMember = QStringLiteral("vornik.desktop");
 
 QString IconMember(int size) {
   return QStringLiteral("vornik-%1.png").arg(size);
+}
+
+// An earlier version of this program named the menu entry and the icons "vornik"; such files are
+// removed when they are provably its own: the entry starts this very program, an icon holds the
+// bytes that replace it.
+void StageRemovalOfFormerNames(StagedFiles& files, const InstallLocations& where,
+                               const std::map<QString, QByteArray>& members,
+                               const std::vector<int>& sizes) {
+  const QString entry = where.applicationsDir + QStringLiteral("/vornik.desktop");
+  QFile file(entry);
+  if (!file.open(QIODevice::ReadOnly)) return;
+  const QByteArray exec = "Exec=" + DesktopExecArgument(where.programFile).toUtf8();
+  if (!file.readAll().split('\n').contains(exec)) return;
+  files.StageRemoval(entry);
+  for (const int size : sizes) {
+    const QString icon =
+        QStringLiteral("%1/%2x%2/apps/vornik.png").arg(where.hicolorIconsDir).arg(size);
+    QFile former(icon);
+    if (former.open(QIODevice::ReadOnly) && former.readAll() == members.at(IconMember(size))) {
+      files.StageRemoval(icon);
+    }
+  }
 }
 
 constexpr QFileDevice::Permissions kPlainFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
@@ -86,6 +109,7 @@ QString InstallFromDescription(const QString& descriptionPath, const InstallLoca
       }
     }
   }
+  StageRemovalOfFormerNames(files, where, members, sizes);
   files.Stage(where.ManifestFile(), ManifestText(installed), kPlainFile);
 
   report(QStringLiteral("Finishing"));

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "CabBuilder.h"
+#include "DesktopEntry.h"
 #include "Installer.h"
 #include "SetupError.h"
 #include "TestHome.h"
@@ -179,6 +180,38 @@ TEST_F(InstallerTest, TheBuiltDeliveryInstallsTheBuiltGame) {
   EXPECT_TRUE(entry.contains("\nExec=\"" + QFile::encodeName(where.programFile) + "\"\n"))
       << entry.toStdString();
   EXPECT_TRUE(entry.contains("\nIcon=org.vornik.Vornik\n")) << entry.toStdString();
+}
+
+// An earlier version's menu entry and icons ("vornik") go when they are provably its own.
+TEST_F(InstallerTest, FilesUnderTheFormerNamesGoWhenTheyAreOurs) {
+  PutPackage(GoodPackageMembers());
+  const InstallLocations where = Where();
+  const QString entry = where.applicationsDir + QStringLiteral("/vornik.desktop");
+  const QString icon16 = where.hicolorIconsDir + QStringLiteral("/16x16/apps/vornik.png");
+  const QString icon32 = where.hicolorIconsDir + QStringLiteral("/32x32/apps/vornik.png");
+  const QByteArray ourExec = "Exec=" + DesktopExecArgument(where.programFile).toUtf8();
+  const struct {
+    const char* name;
+    QByteArray exec;
+    QByteArray icon32;
+    bool entryGoes;
+    bool icon32Goes;
+  } cases[] = {
+      {"Ours", ourExec, "icon32", true, true},
+      {"IconEdited", ourExec, "my icon", true, false},
+      {"AnotherProgramsEntry", "Exec=/opt/vornik/bin/vornik", "icon32", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(entry, "[Desktop Entry]\nName=Vornik\n" + c.exec + "\nIcon=vornik\n");
+    WriteFile(icon16, "icon16");
+    WriteFile(icon32, c.icon32);
+    InstallFromDescription(home_.DescriptionFile(), where);
+    EXPECT_EQ(QFile::exists(entry), !c.entryGoes);
+    EXPECT_EQ(QFile::exists(icon16), !c.entryGoes);
+    EXPECT_EQ(QFile::exists(icon32), !c.icon32Goes);
+    EXPECT_EQ(ReadFile(where.IconFile(32)), QByteArray("icon32"));
+  }
 }
 
 // The description file delivery/README.md shows, with the built package beside it.
