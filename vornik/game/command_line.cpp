@@ -24,6 +24,14 @@ GameCommandLine ParseGameCommandLine(const std::vector<std::string_view>& args) 
       } else {
         result.options.levelsPath = path;
       }
+    } else if (arg == "--record" || arg == "--watch") {
+      std::string& path = arg == "--record" ? result.options.recordPath : result.options.watchPath;
+      if (i + 1 >= args.size() || args[i + 1].empty())
+        result.error = std::string(arg) + " needs a file name";
+      else if (!path.empty())
+        result.error = std::string(arg) + " given more than once";
+      else
+        path = args[++i];
     } else if (arg.starts_with("-")) {
       result.error = "unknown option '" + std::string(arg) + "'";
     } else {
@@ -31,15 +39,24 @@ GameCommandLine ParseGameCommandLine(const std::vector<std::string_view>& args) 
     }
     if (!result.error.empty()) return result;
   }
+  // The bot's moves and a recording's own would both steer the same game.
+  const GameOptions& o = result.options;
+  if (!o.watchPath.empty() && (o.demo || !o.recordPath.empty()))
+    result.error = "--watch cannot be combined with --demo or --record";
+  else if (o.demo && !o.recordPath.empty())
+    result.error = "--record cannot be combined with --demo";
   return result;
 }
 
 std::string GameUsage() {
-  return "Usage: vornik [--demo] [--levels FILE]\n"
+  return "Usage: vornik [--demo | --record FILE | --watch FILE] [--levels FILE]\n"
          "A snake game for a 240x320 handheld screen.\n"
          "\n"
          "  --demo          play by itself until a key or a click\n"
          "  --levels FILE   play the level set in FILE instead of the built-in one\n"
+         "  --record FILE   play as always and write the session to FILE, a script\n"
+         "                  that vornik-replay plays again\n"
+         "  --watch FILE    show a recording; a key or a click ends it\n"
          "  --help          show this text\n"
          "  --version       show the program's name and version\n"
          "\n"

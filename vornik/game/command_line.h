@@ -10,6 +10,8 @@ struct GameOptions {
   bool version = false;
   bool demo = false;
   std::string levelsPath;  // empty: the built-in level set
+  std::string recordPath;  // --record: where the session is written down
+  std::string watchPath;   // --watch: the recording to show
 };
 
 struct GameCommandLine {

@@ -10,7 +10,9 @@
 #include "game/demo_mode.h"
 #include "game/game.h"
 #include "game/vornik_config.h"
+#include "platform/os/clock.h"
 #include "project_version.h"
+#include "record/sessions.h"
 #include "rules/level_file.h"
 #include "shell/settings_table.h"
 
@@ -54,8 +56,15 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  int status = options.demo ? Play<DemoGame>(options.levelsPath, levels.bytes)
-                            : Play<Game>(options.levelsPath, levels.bytes);
+  if (!options.watchPath.empty())
+    WatchRecording(options.watchPath, options.levelsPath, levels.bytes);
+  // One seed for the whole session, drawn at start: all a recording needs of the random source.
+  const std::uint64_t seed = DrawRandomSeed();
+  UseRandomSeed(seed);
+  int status = !options.recordPath.empty()
+                   ? PlayRecorded(options.recordPath, seed, options.levelsPath, levels.bytes)
+               : options.demo ? Play<DemoGame>(options.levelsPath, levels.bytes)
+                              : Play<Game>(options.levelsPath, levels.bytes);
   // The game has written its settings on the way out; values that did not reach the disk are a
   // failure even when the game itself went well.
   if (!settingsTable.ReportExitSave() && status == 0) status = 1;

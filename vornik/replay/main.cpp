@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "game/game.h"
@@ -14,6 +15,7 @@
 #include "project_version.h"
 #include "replay/replay_session.h"
 #include "replay/runner_options.h"
+#include "replay/state_compare.h"
 #include "rules/level_file.h"
 #include "shell/settings_table.h"
 
@@ -27,11 +29,17 @@ namespace {
   std::_Exit(2);
 }
 
+// A value of a differing key, short enough for one line of stderr.
+std::string Shortened(const std::string& value) {
+  constexpr std::size_t kLongest = 120;
+  return value.size() <= kLongest ? value : value.substr(0, kLongest) + "...";
+}
+
 int RunScript(std::istream& script, const std::string& levelsPath,
-              const std::vector<std::uint8_t>& levels) {
+              const std::vector<std::uint8_t>& levels, bool check) {
   VirtualClock clock;
-  os_testing::SetClock(&clock);
-  os_testing::SeedRandom(1);
+  UseClock(&clock);
+  UseRandomSeed(1);
 
   const ShellConfig config = VornikShellConfig();
   Game game(config);
@@ -48,13 +56,36 @@ int RunScript(std::istream& script, const std::string& levelsPath,
 
   ReplaySession session(game, clock, stdout);
   std::string line, error;
-  for (std::size_t number = 1; !session.Finished() && std::getline(script, line); ++number) {
+  std::optional<std::string> finalState;
+  bool recording = false;
+  // After the game has ended the rest is only read for the final state and a cut-off end.
+  for (std::size_t number = 1; std::getline(script, line); ++number) {
+    if (number == 1) recording = line.starts_with(kRecordingHeader);
+    // A line that stops at the end of the input without its newline was cut off.
+    if (recording && script.eof())
+      FailWithoutSaving("error: line " + std::to_string(number) +
+                        ": the recording is cut off in the middle of this line");
+    if (line.starts_with(kFinalStatePrefix)) finalState = line.substr(kFinalStatePrefix.size());
+    if (session.Finished()) {
+      if (!check) break;
+      continue;
+    }
     const ParsedLine parsed = ParseScriptLine(line);
     if (!parsed.error.empty() || !session.Run(parsed.command, error))
       FailWithoutSaving("error: line " + std::to_string(number) + ": " +
                         (parsed.error.empty() ? error : parsed.error));
   }
   std::fflush(stdout);
+  if (!check) return 0;
+  if (!finalState)
+    FailWithoutSaving("vornik-replay: nothing to check: the script has no '# final' line");
+  if (const auto difference = FirstStateDifference(*finalState, session.CurrentState())) {
+    std::fprintf(stderr,
+                 "vornik-replay: the final state differs at \"%s\": recorded %s, replayed %s\n",
+                 difference->key.c_str(), Shortened(difference->expected).c_str(),
+                 Shortened(difference->actual).c_str());
+    return 1;
+  }
   return 0;
 }
 
@@ -101,7 +132,7 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   int status = RunScript(file.is_open() ? static_cast<std::istream&>(file) : std::cin,
-                         options.levelsPath, levels.bytes);
+                         options.levelsPath, levels.bytes, options.check);
   // The game wrote its settings when RunScript ended; a failed write is the run's failure too.
   if (!settingsTable.ReportExitSave() && status == 0) status = 1;
   return status;

@@ -1,7 +1,9 @@
 #include "replay/replay_session.h"
 
 #include "game/bot_player.h"
+#include "game/vornik_config.h"
 #include "platform/os/png_image.h"
+#include "shell/settings_table.h"
 
 namespace {
 
@@ -34,6 +36,30 @@ bool ReplaySession::Finished() const {
 void ReplaySession::RunFrame() {
   clock_.Set(FrameTime(++frame_));
   game_.OnFrame(backBuffer_, 0);
+}
+
+bool ReplaySession::Tick(std::uint64_t time, std::string& error) {
+  if (time < clock_.Now()) {
+    error = "tick " + std::to_string(time) + " goes back (the time is " +
+            std::to_string(clock_.Now()) + ")";
+    return false;
+  }
+  clock_.Set(time);
+  // Later `frames` and `advance` go on from the frame at or before this time, never back.
+  frame_ = time * 30 / 1000;
+  game_.OnFrame(backBuffer_, 0);
+  return true;
+}
+
+// The game reads these when it is built; a recording states them before its first frame.
+void ApplyStoredSetting(Game& game, SettingSlot slot, std::int32_t value) {
+  settingsTable.SetInt(slot, value);
+  if (slot == SettingSlot::HighScore) game.Rules().LoadHighScore();
+  if (slot == SettingSlot::SoundOff) game.SetSoundOff(value != 0);
+}
+
+std::string ReplaySession::CurrentState() const {
+  return StateJson(game_.Snapshot(), clock_.Now(), events_);
 }
 
 void ReplaySession::RunFrames(std::uint64_t count) {
@@ -100,7 +126,7 @@ bool ReplaySession::Run(const Command& command, std::string& error) {
     case CommandKind::Nothing:
       break;
     case CommandKind::Seed:
-      os_testing::SeedRandom(command.count);
+      UseRandomSeed(command.count);
       break;
     case CommandKind::Frames:
       RunFrames(command.count);
@@ -142,6 +168,18 @@ bool ReplaySession::Run(const Command& command, std::string& error) {
       break;
     case CommandKind::Quit:
       quit_ = true;
+      break;
+    case CommandKind::Tick:
+      if (!game_.QuitRequested() && !Tick(command.count, error)) return false;
+      break;
+    case CommandKind::Video:
+      if (FAILED(game_.OnCreateVideo(display_, VornikShellConfig().instance))) {
+        error = "the game could not make its pictures again";
+        return false;
+      }
+      break;
+    case CommandKind::Setting:
+      ApplyStoredSetting(game_, command.slot, command.value);
       break;
   }
   std::fflush(out_);

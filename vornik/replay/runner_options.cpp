@@ -9,6 +9,8 @@ RunnerCommandLine ParseRunnerCommandLine(const std::vector<std::string_view>& ar
       onlyFiles = true;
     } else if (!onlyFiles && (arg == "--help" || arg == "-h")) {
       result.options.help = true;
+    } else if (!onlyFiles && arg == "--check") {
+      result.options.check = true;
     } else if (!onlyFiles && arg == "--version") {
       result.options.version = true;
     } else if (!onlyFiles && (arg == "--levels" || arg.starts_with("--levels="))) {
@@ -33,13 +35,14 @@ RunnerCommandLine ParseRunnerCommandLine(const std::vector<std::string_view>& ar
 }
 
 std::string RunnerUsage() {
-  return "Usage: vornik-replay [--levels FILE] [SCRIPT]\n"
+  return "Usage: vornik-replay [--check] [--levels FILE] [SCRIPT]\n"
          "Runs the game headless on a virtual clock, reading commands from SCRIPT\n"
          "(standard input when none is named or it is '-'), one a line:\n"
          "\n"
          "  seed N               reseed the random source (the default seed is 1)\n"
          "  frames N             run the next N frames (30 a virtual second)\n"
          "  advance MS           run the frames of the next MS milliseconds\n"
+         "  tick MS              run one frame at virtual time MS (never earlier than now)\n"
          "  key|keydown|keyup K  K: up, down, left, right, menu, a, c, start\n"
          "  tap|down|move|up X Y stylus events in display pixels\n"
          "  state                print the game's state as one line of JSON\n"
@@ -47,9 +50,16 @@ std::string RunnerUsage() {
          "  autoplay LEVELS      let the bot play until LEVELS levels are completed\n"
          "                       (it gives up after ten minutes of play without one)\n"
          "  quit                 end the game (also at the end of the input)\n"
+         "  video                make the pictures again, as after a display mode change\n"
+         "  setting NAME VALUE   a stored value: saved_level, saved_lives, saved_score,\n"
+         "                       high_score, saved_difficulty, sound_off\n"
          "\n"
-         "Blank lines and lines starting with '#' are skipped.\n"
+         "Blank lines and lines starting with '#' are skipped. A recording made by\n"
+         "'vornik --record' is such a script; one cut off in the middle of a line is refused.\n"
          "\n"
+         "  --check              compare the state at the end with the script's\n"
+         "                       '# final' line: exit 0 when equal, 1 (naming the first\n"
+         "                       differing key) when not\n"
          "  --levels FILE        play the level set in FILE instead of the built-in one\n"
          "  --help               show this text\n"
          "  --version            show the program's name and version\n"

@@ -1,5 +1,5 @@
 #pragma once
-// The runner's command line: [--levels FILE] [SCRIPT], or --help, or --version.
+// The runner's command line: [--check] [--levels FILE] [SCRIPT], or --help, or --version.
 
 #include <string>
 #include <string_view>
@@ -7,6 +7,7 @@
 
 struct RunnerOptions {
   bool help = false;
+  bool check = false;  // compare the final state with the script's "# final" line
   bool version = false;
   std::string levelsPath;  // empty: the built-in level set
   std::string scriptPath;  // empty or "-": standard input

@@ -49,7 +49,13 @@ constexpr CountRule kCountRules[] = {
     {"frames", CommandKind::Frames, 0, 10'800'000, "a frame count"},
     {"advance", CommandKind::Advance, 0, 360'000'000, "milliseconds"},
     {"autoplay", CommandKind::Autoplay, 1, 1'000'000, "a level count"},
+    {"tick", CommandKind::Tick, 0, 1'000'000'000'000, "milliseconds"},
 };
+
+constexpr std::pair<std::string_view, SettingSlot> kSettingNames[] = {
+    {"saved_level", SettingSlot::SavedLevel},           {"saved_lives", SettingSlot::SavedLives},
+    {"saved_score", SettingSlot::SavedScore},           {"high_score", SettingSlot::HighScore},
+    {"saved_difficulty", SettingSlot::SavedDifficulty}, {"sound_off", SettingSlot::SoundOff}};
 
 constexpr std::pair<std::string_view, CommandKind> kKeyCommands[] = {
     {"key", CommandKind::Key}, {"keydown", CommandKind::KeyDown}, {"keyup", CommandKind::KeyUp}};
@@ -120,10 +126,27 @@ ParsedLine ParseScriptLine(std::string_view line) {
     command.kind = kind;
     return parsed;
   }
-  if (name == "state" || name == "quit") {
+  if (name == "state" || name == "quit" || name == "video") {
     if (arguments != 0) return Error(std::string(name) + " takes no argument");
-    command.kind = name == "state" ? CommandKind::State : CommandKind::Quit;
+    command.kind = name == "state"  ? CommandKind::State
+                   : name == "quit" ? CommandKind::Quit
+                                    : CommandKind::Video;
     return parsed;
+  }
+  if (name == "setting") {
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    if (arguments != 2 || !ReadNumber(words[2], kMin, kMax, command.value))
+      return Error("setting takes a name and a 32-bit whole number");
+    for (const auto& [settingName, slot] : kSettingNames)
+      if (words[1] == settingName) {
+        command.kind = CommandKind::Setting;
+        command.slot = slot;
+        return parsed;
+      }
+    return Error("unknown setting " + Quoted(words[1]) +
+                 " (saved_level, saved_lives, saved_score, high_score, saved_difficulty, "
+                 "sound_off)");
   }
   if (name == "shot") {
     // The file name is the rest of the line, so it may hold blanks.
@@ -134,4 +157,10 @@ ParsedLine ParseScriptLine(std::string_view line) {
     return parsed;
   }
   return Error("unknown command " + Quoted(name));
+}
+
+std::string_view SettingName(SettingSlot slot) {
+  for (const auto& [name, named] : kSettingNames)
+    if (named == slot) return name;
+  return {};
 }

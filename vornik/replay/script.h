@@ -6,6 +6,12 @@
 #include <string_view>
 
 #include "platform/os/types.h"
+#include "shell/settings_table.h"
+
+// A recording made by `vornik --record` starts with this line and ends with kFinalStatePrefix
+// followed by the game's state at the end of the session.
+constexpr std::string_view kRecordingHeader = "# vornik recording";
+constexpr std::string_view kFinalStatePrefix = "# final ";
 
 enum class CommandKind {
   Nothing,  // blank line or comment
@@ -23,6 +29,9 @@ enum class CommandKind {
   Shot,
   Autoplay,
   Quit,
+  Tick,     // one frame at a virtual time
+  Video,    // the display mode changed: the pictures are made again
+  Setting,  // a stored value as the device held it when the recording started
 };
 
 // The eight hardware keys in the order of the kit's key list.
@@ -30,10 +39,12 @@ enum class HardwareKey { Up, Down, Left, Right, A, Menu, C, Start };
 
 struct Command {
   CommandKind kind = CommandKind::Nothing;
-  std::uint64_t count = 0;  // seed, frames, advance, autoplay
+  std::uint64_t count = 0;  // seed, frames, advance, autoplay, tick
   HardwareKey key = HardwareKey::Up;
   LONG x = 0, y = 0;
   std::string file;  // shot
+  SettingSlot slot = SettingSlot::None;
+  std::int32_t value = 0;
 };
 
 struct ParsedLine {
@@ -42,3 +53,10 @@ struct ParsedLine {
 };
 
 ParsedLine ParseScriptLine(std::string_view line);
+
+// The name `setting` uses for a stored value; empty for a slot the game does not use.
+std::string_view SettingName(SettingSlot slot);
+// The slots a recording starts with, in the order it writes them.
+constexpr SettingSlot kRecordedSettings[] = {SettingSlot::SavedLevel,      SettingSlot::SavedLives,
+                                             SettingSlot::SavedScore,      SettingSlot::HighScore,
+                                             SettingSlot::SavedDifficulty, SettingSlot::SoundOff};

@@ -50,16 +50,32 @@ DWORD Random() {
   return static_cast<DWORD>(deviceRandom());
 }
 
-namespace os_testing {
-
-void SetClock(Clock* clock) {
+void UseClock(Clock* clock) {
   currentClock.store(clock ? clock : &systemClock);
 }
 
-void SeedRandom(std::uint64_t seed) {
+void UseRandomSeed(std::uint64_t seed) {
   std::lock_guard<std::mutex> hold(randomLock);
   randomSeeded = seed != 0;
   if (randomSeeded) seededRandom.seed(static_cast<std::mt19937::result_type>(seed));
+}
+
+std::uint64_t DrawRandomSeed() {
+  std::lock_guard<std::mutex> hold(randomLock);
+  // The generator takes 32 bits of its seed; a wider one would only look different.
+  std::uint64_t seed = 0;
+  while (seed == 0) seed = deviceRandom();
+  return seed;
+}
+
+namespace os_testing {
+
+void SetClock(Clock* clock) {
+  UseClock(clock);
+}
+
+void SeedRandom(std::uint64_t seed) {
+  UseRandomSeed(seed);
 }
 
 }  // namespace os_testing

@@ -19,6 +19,12 @@ void Sleep(DWORD ms);
 // A uniform 32-bit random number.
 DWORD Random();
 
+// The game draws its seed once at start, so that a recorded session can be played again; the
+// runner and a watched recording install a clock of their own.
+void UseClock(Clock* clock);             // null restores the system clock
+void UseRandomSeed(std::uint64_t seed);  // 0 restores the unseeded system source
+std::uint64_t DrawRandomSeed();          // never 0
+
 namespace os_testing {
 // Replaces the clock (null restores the real one). Not thread-safe against running callers.
 void SetClock(Clock* clock);

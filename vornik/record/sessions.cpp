@@ -1,0 +1,97 @@
+#include "record/sessions.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "game/vornik_config.h"
+#include "record/held_clock.h"
+#include "record/recording_file.h"
+#include "record/recording_game.h"
+#include "record/watching_game.h"
+#include "replay/script.h"
+
+namespace {
+
+// The low byte of a failed HRESULT, as the game's own exit does it.
+int ExitStatus(HRESULT status) {
+  return static_cast<int>(static_cast<std::uint32_t>(status) & 0xFF);
+}
+
+[[noreturn]] void EndProcess(int status) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(status);
+}
+
+}  // namespace
+
+int PlayRecorded(const std::string& path, std::uint64_t seed, const std::string& levelsPath,
+                 const std::vector<std::uint8_t>& levels) {
+  RecordingWriter writer;
+  std::string error;
+  if (!writer.Open(path, error)) {
+    std::fprintf(stderr, "vornik: cannot record: %s\n", error.c_str());
+    return 2;
+  }
+  HeldClock clock;
+  UseClock(&clock);
+  int status = 0;
+  std::string finalState;
+  {
+    RecordingGame game(VornikShellConfig(), clock, writer);
+    std::string problem;
+    if (!levels.empty() && !game.UseLevelSet(levels, &problem)) {
+      std::fprintf(stderr, "vornik: %s: %s\n", levelsPath.c_str(), problem.c_str());
+      status = 2;
+    } else {
+      game.WriteStart(seed);
+      if (!levelsPath.empty()) writer.Line("# played on the level set " + levelsPath);
+      status = ExitStatus(game.Run());
+      finalState = game.FinalState();
+    }
+  }
+  UseClock(nullptr);
+  if (!writer.Finish(std::string(kFinalStatePrefix) + finalState, error)) {
+    std::fprintf(stderr, "vornik: the recording is incomplete: %s\n", error.c_str());
+    if (status == 0) status = 1;
+  }
+  return status;
+}
+
+void WatchRecording(const std::string& path, const std::string& levelsPath,
+                    const std::vector<std::uint8_t>& levels) {
+  std::vector<Command> recording;
+  std::string error;
+  if (!ReadRecording(path, recording, error)) {
+    std::fprintf(stderr, "vornik: %s: %s\n", path.c_str(), error.c_str());
+    EndProcess(2);
+  }
+  // The watched game keeps its settings and rewards in a folder of its own, removed afterwards:
+  // the recording holds the values it needs, and the device folder stays as it was.
+  std::error_code failure;
+  const std::filesystem::path base = std::filesystem::temp_directory_path(failure);
+  std::string folder = (failure ? std::filesystem::path("/tmp") : base) / "vornik-watch-XXXXXX";
+  if (::mkdtemp(folder.data()) == nullptr) {
+    std::fprintf(stderr, "vornik: cannot make a folder to watch in: %s\n", folder.c_str());
+    EndProcess(1);
+  }
+  ::setenv("VORNIK_DEVICE_DIR", folder.c_str(), 1);
+  HeldClock clock;
+  UseClock(&clock);
+  UseRandomSeed(1);  // the runner's, for a script without a seed
+  int status = 0;
+  {
+    WatchingGame game(VornikShellConfig(), clock, std::move(recording));
+    std::string problem;
+    if (!levels.empty() && !game.UseLevelSet(levels, &problem)) {
+      std::fprintf(stderr, "vornik: %s: %s\n", levelsPath.c_str(), problem.c_str());
+      status = 2;
+    } else {
+      status = ExitStatus(game.Run());
+    }
+  }
+  UseClock(nullptr);
+  std::filesystem::remove_all(folder, failure);
+  EndProcess(status);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// `vornik --record FILE` and `vornik --watch FILE`: what the entry point runs for each. Both
+// return the program's exit status.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The game as always, written down to `path` for vornik-replay and --watch. `seed` is the one
+// the random source was given at start. A file that cannot be written is refused (status 2)
+// before the game is built.
+int PlayRecorded(const std::string& path, std::uint64_t seed, const std::string& levelsPath,
+                 const std::vector<std::uint8_t>& levels);
+
+// Shows the recording in `path`; nothing is written to the device folder. A file the runner
+// would refuse is refused (status 2) before the window opens. Does not return: the process
+// ends here so that nothing saves the settings at exit.
+[[noreturn]] void WatchRecording(const std::string& path, const std::string& levelsPath,
+                                 const std::vector<std::uint8_t>& levels);

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# vornik --record and --watch as processes: a file that cannot be written or watched is refused
+# at start with one line and status 2; a recording made headless plays back in the runner, and
+# watching it leaves the device folder byte for byte as it was.
+set -euo pipefail
+game=$1
+runner=$2
+work=$(mktemp -d)
+trap 'kill "$recorder" 2>/dev/null || true; rm -rf "$work"' EXIT
+export VORNIK_DEVICE_DIR=$work/device XDG_RUNTIME_DIR=$work/runtime VORNIK_HEADLESS=1
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+mkdir -p "$XDG_RUNTIME_DIR" "$VORNIK_DEVICE_DIR" "$work/readonly"
+failures=0
+checks=0
+check() {
+  checks=$((checks + 1))
+  if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi
+}
+# Every file of the device folder with its bytes' digest, and the names of every folder.
+device_state() { (cd "$VORNIK_DEVICE_DIR" && find . -type d | sort && find . -type f -exec sha256sum {} + | sort); }
+
+for target in "$work/no-such-folder/r.txt" "$work"; do
+  status=0
+  "$game" --record "$target" 2>"$work/stderr" || status=$?
+  check "record to $target: status 2" '[ "$status" -eq 2 ]'
+  check "record to $target: one line naming it" \
+    '[ "$(wc -l <"$work/stderr")" -eq 1 ] && grep -q "^vornik: cannot record: .*$target" "$work/stderr"'
+done
+check "a refused recording builds no game (no settings written)" '[ ! -e "$VORNIK_DEVICE_DIR/registry.reg" ]'
+
+# A short recorded session, ended as the desktop ends it.
+"$game" --record "$work/r.txt" 2>"$work/record.stderr" &
+recorder=$!
+for _ in $(seq 600); do grep -q '^tick [0-9]' "$work/r.txt.part" 2>/dev/null && break; sleep 0.05; done
+kill -TERM "$recorder"
+status=0
+wait "$recorder" || status=$?
+check "recorded session: status 0" '[ "$status" -eq 0 ]'
+check "recorded session: renamed into place" '[ -s "$work/r.txt" ] && [ ! -e "$work/r.txt.part" ]'
+check "recorded session: ends with its final state" 'tail -n 1 "$work/r.txt" | grep -q "^# final {\"time\": "'
+check "the runner finds the same end" '"$runner" --check "$work/r.txt"'
+
+before=$(device_state)
+status=0
+"$game" --watch "$work/r.txt" 2>"$work/watch.stderr" || status=$?
+check "watching: status 0" '[ "$status" -eq 0 ]'
+check "watching: the device folder is byte-identical" '[ "$(device_state)" = "$before" ]'
+
+head -c -3 "$work/r.txt" >"$work/cut.txt"
+printf 'tick 5\nframes 3\n' >"$work/script.txt"
+for bad in cut.txt script.txt missing.txt; do
+  status=0
+  "$game" --watch "$work/$bad" 2>"$work/stderr" || status=$?
+  check "watch $bad: status 2" '[ "$status" -eq 2 ]'
+  check "watch $bad: one line naming the file" \
+    '[ "$(wc -l <"$work/stderr")" -eq 1 ] && grep -q "^vornik: $work/$bad: " "$work/stderr"'
+done
+check "refused watches leave the device folder as it was" '[ "$(device_state)" = "$before" ]'
+
+echo "$((checks - failures)) passed, $failures failed"
+[ "$failures" -eq 0 ]

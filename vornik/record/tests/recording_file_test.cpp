@@ -1,0 +1,83 @@
+// Reading a recording to watch it: what the runner refuses is refused, with the line's number.
+
+#include "record/recording_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+class RecordingFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = std::filesystem::temp_directory_path() /
+            ("vornik-recording-file-" + std::to_string(::getpid()) + ".txt");
+  }
+  void TearDown() override { std::filesystem::remove(path_); }
+  void Write(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }
+
+  std::filesystem::path path_;
+};
+
+TEST_F(RecordingFileTest, ReadsTheCommandsOfARecording) {
+  Write(
+      "# vornik recording 1\nseed 7\nsetting high_score 120\ntick 0\nkeydown left\n"
+      "down 10 20\ntick 33\nvideo\nstate\n# final {}\n");
+  std::vector<Command> commands;
+  std::string error;
+  ASSERT_TRUE(ReadRecording(path_, commands, error)) << error;
+  const std::vector<CommandKind> kinds = {
+      CommandKind::Seed,       CommandKind::Setting, CommandKind::Tick, CommandKind::KeyDown,
+      CommandKind::StylusDown, CommandKind::Tick,    CommandKind::Video};
+  ASSERT_EQ(commands.size(), kinds.size());
+  for (std::size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(commands[i].kind, kinds[i]) << i;
+  EXPECT_EQ(commands[0].count, 7u);
+  EXPECT_EQ(commands[1].slot, SettingSlot::HighScore);
+  EXPECT_EQ(commands[1].value, 120);
+  EXPECT_EQ(commands[5].count, 33u);
+  EXPECT_EQ(commands[4].x, 10);
+  EXPECT_EQ(commands[4].y, 20);
+}
+
+TEST_F(RecordingFileTest, RefusesWhatCannotBePlayed) {
+  const struct {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"# vornik recording 1\ntick 10\ntick 9\n", "line 3: tick 9 goes back (the time is 10)"},
+      {"# vornik recording 1\ntick 10\ntic", "line 3: the recording is cut off"},
+      {"# vornik recording 1\ntick 10\ntick 12", "line 3: the recording is cut off"},
+      {"tick 5\nfly away\n", "line 2: unknown command 'fly'"},
+      {"tick 5\nframes 3\n", "line 2: only recorded play can be watched"},
+      {"shot /tmp/x.png\n", "line 1: only recorded play can be watched"},
+      {"setting colour 3\n", "line 1: unknown setting 'colour'"},
+      {"seed 0\n", "line 1: seed takes a seed from 1"},
+  };
+  for (const auto& c : cases) {
+    Write(c.text);
+    std::vector<Command> commands;
+    std::string error;
+    EXPECT_FALSE(ReadRecording(path_, commands, error)) << c.text;
+    EXPECT_TRUE(error.starts_with(c.error)) << c.text << " gave: " << error;
+  }
+}
+
+TEST_F(RecordingFileTest, AHandWrittenScriptMayEndWithoutANewline) {
+  Write("tick 5\nkey up");
+  std::vector<Command> commands;
+  std::string error;
+  ASSERT_TRUE(ReadRecording(path_, commands, error)) << error;
+  EXPECT_EQ(commands.size(), 2u);
+}
+
+TEST_F(RecordingFileTest, AMissingFileIsRefused) {
+  std::vector<Command> commands;
+  std::string error;
+  EXPECT_FALSE(ReadRecording(path_.string() + ".none", commands, error));
+  EXPECT_EQ(error, "No such file or directory");
+}
+
+}  // namespace
