@@ -4,6 +4,7 @@
 
 #include "game/steering.h"
 #include "game/tests/game_fixture.h"
+#include "platform/os/keys.h"
 #include "screens/panel_kind.h"
 
 namespace {
@@ -177,6 +178,54 @@ TEST_F(ControlsTest, TapsSteerNothingBeforeAGameOrUnderAPanel) {
   paused->OnStylusUp(120, 285);
   paused->OnStylusDown(5, 100);
   EXPECT_EQ(kUp, paused->Rules().RequestedDirection());
+}
+
+}  // namespace
+
+namespace {
+
+struct FocusLossCase {
+  const char* name;
+  bool gameRunning;
+  bool menuOpen;
+  std::size_t panelsAfter;
+};
+
+// The desktop tells the game of a focus loss as a press of the menu key (the window layer's
+// translation is tried in its own test); through the window procedure it takes a running game
+// under its menu, where the snake waits, and leaves everything else as it is.
+TEST_F(ControlsTest, FocusLossTakesARunningGameUnderItsMenu) {
+  constexpr LPARAM kFirstPress = 1;
+  constexpr LPARAM kRelease = static_cast<LPARAM>(1u | (1u << 30) | (1u << 31));
+  const FocusLossCase cases[] = {
+      {"running", true, false, 1},
+      {"menu already open", true, true, 1},
+      {"no game yet", false, false, 0},
+  };
+  for (const FocusLossCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto game = MakeGame();
+    game->EndTitleSoon();
+    if (c.gameRunning) game->StartNewGame(1);
+    if (c.menuOpen) game->ShowMainMenu();
+    const GameSnapshot before = game->Snapshot();
+
+    game->WindowProc(nullptr, WM_KEYDOWN, kMenuKey, kFirstPress);
+    game->WindowProc(nullptr, WM_KEYUP, kMenuKey, kRelease);
+    clock_.now += 1000;
+    game->StepIfDue(clock_.now);
+
+    const GameSnapshot after = game->Snapshot();
+    ASSERT_EQ(after.panels.size(), c.panelsAfter);
+    if (c.panelsAfter > 0) {
+      EXPECT_EQ(after.panels[0].kind, static_cast<DWORD>(PanelKind::MainMenu));
+    }
+    ASSERT_EQ(after.snake.size(), before.snake.size());
+    for (std::size_t i = 0; i < after.snake.size(); ++i) {
+      EXPECT_EQ(after.snake[i].x, before.snake[i].x);
+      EXPECT_EQ(after.snake[i].y, before.snake[i].y);
+    }
+  }
 }
 
 }  // namespace

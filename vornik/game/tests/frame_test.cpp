@@ -1,6 +1,10 @@
 // The frame routine: title picture, HUD strip (bar, texts, pad, Menu button, sound icon), steps
 // paced and held still under panels, and the top panel drawn last.
 
+#include <array>
+#include <sstream>
+
+#include "game/steering.h"
 #include "game/tests/game_fixture.h"
 #include "rules/tests/rules_fixture.h"
 #include "screens/keyed_surface.h"
@@ -135,6 +139,52 @@ TEST_F(FrameTest, PadLightsTheRequestedArrowEvenAgainstTheCourse) {
     EXPECT_TRUE(Shows(c.picture, u"BUTTONS", 95, 260)) << c.requested;
   }
   EXPECT_TRUE(Shows(150, u"BUTTONS", 180, 260));
+}
+
+// The triangle of the pad that a tap on (x, y) of the pad picture asks for.
+Direction PadTriangleAt(LONG x, LONG y) {
+  const RECT pad = Game::kPadArea;
+  // Facing up, every triangle but the way back answers; that one is the down triangle.
+  const auto wanted = SteeringForTap(pad.left + x, pad.top + y, pad, 0, 0, kUp);
+  return wanted ? *wanted : kDown;
+}
+
+TEST_F(FrameTest, EachPadPictureLightsTheTriangleATapThereAsksFor) {
+  const DWORD ids[4] = {149, 148, 146, 147};  // up, right, down and left lit
+  std::array<CGapiSurface, 4> pictures;
+  for (int d = 0; d < 4; ++d) {
+    ASSERT_EQ(LoadKeyedImage(pictures[d], GetModuleHandleW(nullptr), ids[d], u"BUTTONS"), S_OK);
+    ASSERT_EQ(pictures[d].GetWidth(), 50u);
+    ASSERT_EQ(pictures[d].GetHeight(), 50u);
+  }
+  auto pixel = [&](int d, LONG x, LONG y) {
+    return pictures[d].Pixels()[y * pictures[d].Pitch() + x];
+  };
+  std::array<int, 4> litInOwnTriangle{};
+  int stray = 0;
+  std::ostringstream firstStray;
+  for (LONG y = 0; y < 50; ++y) {
+    for (LONG x = 0; x < 50; ++x) {
+      const Direction triangle = PadTriangleAt(x, y);
+      for (int d = 0; d < 4; ++d) {
+        for (int e = d + 1; e < 4; ++e) {
+          if (pixel(d, x, y) == pixel(e, x, y)) continue;
+          // Two pictures differ only where one of them is lit.
+          if (triangle == d || triangle == e) continue;
+          if (stray++ == 0) {
+            firstStray << "pictures " << d << " and " << e << " differ at (" << x << ", " << y
+                       << ") in triangle " << triangle;
+          }
+        }
+        // Lit: unlike all three others there.
+        bool lit = triangle == d;
+        for (int e = 0; e < 4 && lit; ++e) lit = e == d || pixel(d, x, y) != pixel(e, x, y);
+        if (lit) ++litInOwnTriangle[d];
+      }
+    }
+  }
+  EXPECT_EQ(stray, 0) << firstStray.str();
+  for (int d = 0; d < 4; ++d) EXPECT_GT(litInOwnTriangle[d], 0) << "picture " << d;
 }
 
 TEST_F(FrameTest, SoundIconShowsTheSwitch) {
