@@ -144,7 +144,7 @@ void RecordedSessionTest::Drive(SessionDriver& d, RecordingGame& game) {
   if (!d.TapButton(kResumeButton) || !d.WaitFor("resumed", Playing)) return;
   // Minimised and restored: no frames in between.
   d.Post(WM_SIZE, SIZE_MINIMIZED);
-  if (!d.WaitFor("the pause", [&](auto&) { return !game.Active(); })) return;
+  if (!d.WaitWithoutFrames("the pause", [&] { return !game.Active(); })) return;
   d.Post(WM_ACTIVATE, WA_ACTIVE);
   d.WaitFrames(3);
   int frames = 0;

@@ -41,6 +41,20 @@ class SessionDriver {
   }
   bool Failed() const { return failed_; }
 
+  // For a state in which no frames run (the window minimised).
+  bool WaitWithoutFrames(const char* what, const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        ADD_FAILURE() << "gave up waiting: " << what;
+        failed_ = true;
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+  }
+
   void WaitFrames(std::uint64_t count) {
     const std::uint64_t target = game_.Frames() + count;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
