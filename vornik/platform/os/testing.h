@@ -16,6 +16,8 @@ void SetMessageBoxHook(std::function<int(HWND owner, const std::u16string& text,
 // Runs in MsgWaitForMultipleObjectsEx after it has looked for signals and messages, right before
 // it blocks (an empty function removes it).
 void SetBeforeWaitHook(std::function<void()> hook);
+// Told of every full-screen change a window asks for (an empty function removes it).
+void SetFullScreenHook(std::function<void(HWND window, DWORD state)> hook);
 // Forgets every queued message and a posted quit.
 void ClearMessageQueue();
 // The last frame the window presented (RGB565, 240x320), empty before the first.

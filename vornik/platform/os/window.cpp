@@ -49,6 +49,7 @@ std::map<DWORD, IconResource> icons;
 std::atomic<DesktopWindow*> cursorSource{nullptr};
 std::atomic<std::thread::id> desktopThread{};  // the thread that made the desktop window
 std::function<int(HWND, const std::u16string&, const std::u16string&, UINT)> messageBoxHook;
+std::function<void(HWND, DWORD)> fullScreenHook;
 
 // The message queue, shared with other threads.
 std::mutex queueLock;
@@ -390,7 +391,8 @@ int MessageBoxW(HWND owner, const char16_t* text, const char16_t* caption, UINT 
   return IDOK;
 }
 
-BOOL SHFullScreen(HWND window, DWORD) {
+BOOL SHFullScreen(HWND window, DWORD state) {
+  if (fullScreenHook) fullScreenHook(window, state);
   return IsLive(window) ? TRUE : FALSE;
 }
 
@@ -399,6 +401,10 @@ namespace os_testing {
 void SetMessageBoxHook(
     std::function<int(HWND, const std::u16string&, const std::u16string&, UINT)> hook) {
   messageBoxHook = std::move(hook);
+}
+
+void SetFullScreenHook(std::function<void(HWND, DWORD)> hook) {
+  fullScreenHook = std::move(hook);
 }
 
 void SetBeforeWaitHook(std::function<void()> hook) {

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "shell/tests/shell_fixture.h"
 
 namespace {
@@ -88,6 +93,36 @@ TEST_F(ShellTest, DisplayFailuresShowTheirTextOnceWhenTheWindowCloses) {
     EXPECT_EQ(Boxes()[0].text, failure.text);
     EXPECT_NE(Boxes()[0].owner, nullptr);  // shown over the window, before it goes
     EXPECT_EQ(shell.MainWindow(), nullptr);
+    UnregisterClassW(u"Shell Test WndCls", GetModuleHandleW(nullptr));
+    os_testing::ClearMessageQueue();
+  }
+}
+
+// The player gets the desktop's taskbar back before a start-up failure's box asks to be read.
+TEST_F(ShellTest, TaskbarIsBackBeforeTheStartUpErrorBox) {
+  for (KitOperation operation :
+       {KitOperation::SetDisplayMode, KitOperation::OpenDisplay, KitOperation::GetBackBuffer}) {
+    SCOPED_TRACE(static_cast<int>(operation));
+    std::vector<std::string> events;
+    os_testing::SetFullScreenHook([&](HWND, DWORD state) {
+      events.push_back((state & SHFS_SHOWTASKBAR) != 0 ? "taskbar shown" : "taskbar hidden");
+    });
+    os_testing::SetMessageBoxHook([&](HWND, const std::u16string&, const std::u16string&, UINT) {
+      events.push_back("box");
+      return 1;
+    });
+    kit_testing::FailNext(operation, E_FAIL);
+    RecordingShell shell;
+    EXPECT_EQ(shell.Run(), E_FAIL);
+    os_testing::SetFullScreenHook(nullptr);
+    os_testing::SetMessageBoxHook(nullptr);
+    const auto box = std::find(events.begin(), events.end(), "box");
+    ASSERT_NE(box, events.end());
+    EXPECT_EQ(std::count(events.begin(), events.end(), "box"), 1);
+    const auto lastTaskbar = std::find_if(std::make_reverse_iterator(box), events.rend(),
+                                          [](const std::string& e) { return e != "box"; });
+    ASSERT_NE(lastTaskbar, events.rend()) << "the taskbar was never restored";
+    EXPECT_EQ(*lastTaskbar, "taskbar shown");
     UnregisterClassW(u"Shell Test WndCls", GetModuleHandleW(nullptr));
     os_testing::ClearMessageQueue();
   }
