@@ -24,7 +24,9 @@ if ! command -v xdotool >/dev/null; then
 fi
 
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# -noreset: by default the server resets when its last client leaves, and a program that connects
+# during the reset (the second wizard below) finds no display.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 exec 3>&-
 for _ in $(seq 100); do
@@ -74,7 +76,7 @@ wait_for_exit() {
 
 "$work/delivery/setup" >"$work/setup.log" 2>&1 &
 setup_pid=$!
-wizard=$(window_named '^Setup Wizard - Vornik$') || fail "no wizard window within 60 s"
+wizard=$(window_named '^Setup Wizard - Vornik$') || { cat "$work/setup.log"; fail "no wizard window within 60 s"; }
 # Places inside the 575x406 window: Next and Finish at x 212+194, Back 212+111, y 350+15+8;
 # the accept choice at (185+5+8, 49+5+291-58+9).
 click "$wizard" 443 385                 # Next
@@ -98,7 +100,7 @@ ls "$XDG_DATA_HOME"/icons/hicolor/*/apps/*.png >/dev/null 2>&1 || fail "no icons
 rm "$work/delivery/OV.INI"
 "$work/delivery/setup" >"$work/setup-fail.log" 2>&1 &
 setup_pid=$!
-box=$(window_named '^Setup Wizard$') || fail "no error box within 60 s"
+box=$(window_named '^Setup Wizard$') || { cat "$work/setup-fail.log"; fail "no error box within 60 s"; }
 # No window manager runs: give the box the keyboard focus, then press Enter.
 xdotool windowfocus --sync "$box"
 xdotool key Return
