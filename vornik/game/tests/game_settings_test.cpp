@@ -2,7 +2,10 @@
 // also after a start-up that failed.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -68,6 +71,46 @@ TEST_F(GameSettingsTest, FailedStartStillWritesAllNineValues) {
     EXPECT_NE(text.find(std::string("\"") + name + "\"="), std::string::npos) << name;
   }
   EXPECT_NE(text.find("\"ikSG\"=dword:00000320"), std::string::npos);  // no saved game
+}
+
+TEST_F(GameSettingsTest, SoundSwitchIsOnDiskWhileTheGameRuns) {
+  Game game(ShellConfig{GetModuleHandleW(nullptr), u"Game Test", 30, 0, 1, 0, 166});
+  game.SetSoundOff(true);
+  EXPECT_NE(RegistryText().find("\"ikM\"=dword:00000001\n"), std::string::npos);
+  game.SetSoundOff(false);
+  EXPECT_NE(RegistryText().find("\"ikM\"=dword:00000000\n"), std::string::npos);
+}
+
+TEST_F(GameSettingsTest, SettingsAreOnDiskBeforeTheErrorBoxWaits) {
+  std::string atTheBox;
+  os_testing::SetMessageBoxHook([&](HWND, const std::u16string&, const std::u16string&, UINT) {
+    atTheBox = RegistryText();
+    return 1;
+  });
+  {
+    Game game(ShellConfig{GetModuleHandleW(nullptr), nullptr, 30, 0, 1, 0, 166});
+    game.SetSoundOff(true);
+    std::filesystem::remove(folder_ / "registry.reg");  // only the write before the box counts
+    EXPECT_EQ(game.Run(), E_FAIL);
+  }
+  EXPECT_NE(atTheBox.find("\"ikM\"=dword:00000001\n"), std::string::npos) << atTheBox;
+}
+
+TEST_F(GameSettingsTest, CloseSignalWhileTheErrorBoxWaitsEndsWithTheFailuresStatus) {
+  pid_t child = ::fork();
+  if (child == 0) {
+    os_testing::SetMessageBoxHook([](HWND, const std::u16string&, const std::u16string&, UINT) {
+      ::raise(SIGTERM);  // the player presses Ctrl+C while the box waits
+      return 1;
+    });
+    Game game(ShellConfig{GetModuleHandleW(nullptr), nullptr, 30, 0, 1, 0, 166});
+    game.Run();
+    ::_exit(0);  // the box was answered: the signal was swallowed
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(E_FAIL & 0xFF));
 }
 
 TEST_F(GameSettingsTest, MissingPicturesEndStartUpWithTheirTextInTheErrorBox) {

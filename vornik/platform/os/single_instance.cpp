@@ -151,6 +151,7 @@ bool TakeCloseSignal() {
 void EndOnCloseSignal(int exitStatus) {
   endStatus = exitStatus;
   endOnClose = 1;
+  InstallDesktopSignals();  // a start that failed early may not have them yet
   if (closeSignal != 0) ::_exit(exitStatus);
 }
 
