@@ -147,6 +147,9 @@ void RecordedSessionTest::Drive(SessionDriver& d, RecordingGame& game) {
   if (!d.WaitWithoutFrames("the pause", [&] { return !game.Active(); })) return;
   d.Post(WM_ACTIVATE, WA_ACTIVE);
   d.WaitFrames(3);
+  // A display mode change: the frame thread makes the pictures again between two frames.
+  game.ChangeDisplayMode(1);
+  d.WaitFrames(3);
   int frames = 0;
   if (!d.Play("a little more play", [&](auto& s) {
         confirm(s);
@@ -190,8 +193,8 @@ TEST_P(RecordedSessionTest, TheRunnerPlaysTheRecordingToTheSameEnd) {
   EXPECT_FALSE(std::filesystem::exists(writer.TemporaryPath()));
   EXPECT_TRUE(text.starts_with(std::string(kRecordingHeader) + " 1:")) << text.substr(0, 80);
   EXPECT_NE(text.find("\nseed " + std::to_string(seed) + "\n"), std::string::npos);
-  for (const char* expected :
-       {"\nsetting saved_difficulty ", "\nkeydown menu\n", "\nup ", "\n# paused until here\ntick "})
+  for (const char* expected : {"\nsetting saved_difficulty ", "\nkeydown menu\n", "\nup ",
+                               "\n# paused until here\ntick ", "\nvideo\n"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected;
 
   const Outcome same = Replay(path);
