@@ -20,7 +20,7 @@ using Snapshot = QMap<QString, QByteArray>;  // every file under the home folder
 // The real program, ended by a signal at a random moment of an installation over an earlier one.
 // Afterwards (for SIGKILL: after the next run) the home folder must hold exactly the whole former
 // installation or exactly the whole new one: no mixture, and no temporary file.
-// APPMANAGER_INTERRUPT_ROUNDS sets the rounds per signal (default 20).
+// APPMANAGER_INTERRUPT_ROUNDS sets the rounds per signal (default 20, 8 in sanitizer builds).
 class InterruptionTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -80,7 +80,7 @@ class InterruptionTest : public testing::Test {
   void Soak(bool kill) {
     const int rounds = qEnvironmentVariableIntValue("APPMANAGER_INTERRUPT_ROUNDS") > 0
                            ? qEnvironmentVariableIntValue("APPMANAGER_INTERRUPT_ROUNDS")
-                           : 20;
+                           : DEFAULT_INTERRUPT_ROUNDS;
     // The whole installations, and how long one takes, to spread the signals across it.
     QElapsedTimer clock;
     clock.start();
