@@ -160,15 +160,20 @@ TEST_F(ShellTest, PauseStopsFramesAndStylusMovesButNotTapsAndResumes) {
   PollCountingClock clock;
   os_testing::SetClock(&clock);
   std::thread player([&] {
-    if (!WaitOrQuit(shell, [&] { return !shell.Active(); }, "the game paused")) return;
+    if (!WaitOrQuit(
+            shell, [&] { return !shell.Active(); }, "the game paused"))
+      return;
     framesAtPause = shell.frames.load();
     HWND window = shell.MainWindow();
     PostMessageW(window, WM_MOUSEMOVE, 0, 10 | (20 << 16));
     PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, 10 | (20 << 16));
-    if (!WaitOrQuit(shell, [&] { return shell.taps == 1; }, "the tap arrived")) return;
+    if (!WaitOrQuit(
+            shell, [&] { return shell.taps == 1; }, "the tap arrived"))
+      return;
     // A paused game draws nothing, however often its thread looks whether to go on.
     const int polls = clock.pausePolls;
-    if (!WaitOrQuit(shell, [&] { return clock.pausePolls >= polls + 2; }, "the thread polled"))
+    if (!WaitOrQuit(
+            shell, [&] { return clock.pausePolls >= polls + 2; }, "the thread polled"))
       return;
     EXPECT_EQ(shell.frames, framesAtPause);
     EXPECT_EQ(shell.moves, 0);
@@ -226,7 +231,9 @@ TEST_F(ShellTest, MinimisedDesktopWindowPausesThroughTheShell) {
     return S_OK;
   };
   std::thread desktop([&] {
-    if (!WaitOrQuit(shell, [&] { return !shell.Active(); }, "the game paused")) return;
+    if (!WaitOrQuit(
+            shell, [&] { return !shell.Active(); }, "the game paused"))
+      return;
     PostMessageW(shell.MainWindow(), WM_ACTIVATE, WA_ACTIVE, 0);
   });
   EXPECT_EQ(shell.Run(), S_OK);
@@ -276,8 +283,9 @@ TEST_F(ShellTest, QuickMinimiseAndRestoreEndsRunning) {
     std::atomic<bool> activeAtEnd{false};
     std::atomic<int> framesAtEnd{0};
     std::thread watcher([&] {
-      if (WaitOrQuit(shell, [&] { return shell.pauseHandled && shell.activateHandled; },
-                     "both the pause and the restore were handled")) {
+      if (WaitOrQuit(
+              shell, [&] { return shell.pauseHandled && shell.activateHandled; },
+              "both the pause and the restore were handled")) {
         // Frames go on after both: the game runs.
         const int seen = shell.frames;
         WaitUntil([&] { return !shell.Active() || shell.frames >= seen + 2; });
