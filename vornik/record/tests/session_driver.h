@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -23,7 +24,9 @@ class SessionDriver {
   explicit SessionDriver(RecordingGame& game) : game_(game) {
     CGapiInput input;
     input.GetKeyList(&keys_);
-    os_testing::SetBeforeWaitHook([this] { RunMainThreadWork(); });
+    // The hook may still be running on the main thread after this driver is gone: it holds its
+    // own share of the queue.
+    os_testing::SetBeforeWaitHook([queue = queue_] { queue->Run(); });
   }
   ~SessionDriver() { os_testing::SetBeforeWaitHook({}); }
 
@@ -35,7 +38,8 @@ class SessionDriver {
       if (done(game_.Snapshot())) return true;
       WaitFrames(1);
     }
-    ADD_FAILURE() << "gave up waiting: " << what;
+    ADD_FAILURE() << "gave up waiting: " << what
+                  << (game_.QuitRequested() ? " (the game ended)" : "");
     failed_ = true;
     return false;
   }
@@ -105,37 +109,45 @@ class SessionDriver {
   const GDKEYLIST& Keys() const { return keys_; }
 
  private:
+  // Work handed to the main thread and what has been done of it.
+  struct MainThreadQueue {
+    std::mutex mutex;
+    std::condition_variable done;
+    std::deque<std::function<void()>> work;
+    std::size_t queued = 0, finished = 0;
+
+    void Run() {
+      std::unique_lock lock(mutex);
+      while (!work.empty()) {
+        auto next = std::move(work.front());
+        work.pop_front();
+        lock.unlock();
+        next();
+        lock.lock();
+        ++finished;
+      }
+      done.notify_all();
+    }
+  };
+
   void OnMainThread(std::function<void()> work) {
-    std::unique_lock lock(mutex_);
-    work_.push_back(std::move(work));
-    const std::size_t ticket = ++queued_;
+    MainThreadQueue& queue = *queue_;
+    std::unique_lock lock(queue.mutex);
+    queue.work.push_back(std::move(work));
+    const std::size_t ticket = ++queue.queued;
     Post(WM_USER + 100, 0);  // wakes the message loop, which then runs the hook
-    const bool ran = done_.wait_for(lock, std::chrono::seconds(30),
-                                    [&] { return finished_ >= ticket || game_.QuitRequested(); });
+    const bool ran = queue.done.wait_for(lock, std::chrono::seconds(30), [&] {
+      return queue.finished >= ticket || game_.QuitRequested();
+    });
     if (!ran) {
       ADD_FAILURE() << "the main thread did not take the stylus event";
       failed_ = true;
     }
   }
-  void RunMainThreadWork() {
-    std::unique_lock lock(mutex_);
-    while (!work_.empty()) {
-      auto work = std::move(work_.front());
-      work_.pop_front();
-      lock.unlock();
-      work();
-      lock.lock();
-      ++finished_;
-    }
-    done_.notify_all();
-  }
 
   RecordingGame& game_;
   GDKEYLIST keys_{};
   BotPlayer bot_;
-  std::mutex mutex_;
-  std::condition_variable done_;
-  std::deque<std::function<void()>> work_;
-  std::size_t queued_ = 0, finished_ = 0;
+  std::shared_ptr<MainThreadQueue> queue_ = std::make_shared<MainThreadQueue>();
   bool failed_ = false;
 };
