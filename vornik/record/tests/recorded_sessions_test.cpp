@@ -96,7 +96,8 @@ void RecordedSessionTest::Drive(SessionDriver& d, RecordingGame& game) {
   const SessionCase& c = GetParam();
   const GDKEYLIST& keys = d.Keys();
   d.WaitFrames(1);
-  d.Tap(120, 160);  // ends the title
+  // Ends the title; below the menu's buttons, in case a slow start has let the title end already.
+  d.Tap(120, 300);
   if (!d.WaitFor("the main menu", [](auto& s) { return TopIs(s, PanelKind::MainMenu); })) return;
   if (c.newGame) {
     const DWORD choices[] = {kEasyButton, kNormalButton, kHardButton, kCrazyButton};
