@@ -51,6 +51,24 @@ bool IsWellFormedEnhanced(QByteArrayView data) {
   return type == kEndType;
 }
 
+std::uint16_t Read16(QByteArrayView data, qsizetype at) {
+  return qFromLittleEndian<std::uint16_t>(data.data() + at);
+}
+
+// libwmf allocates a buffer of the largest record size the header declares before it reads a
+// record, so a 130-byte file could ask for gigabytes. Anything that is no header at all is left
+// to the player to refuse.
+bool DeclaresARecordBeyondTheData(QByteArrayView data) {
+  constexpr qsizetype kPlaceableSize = 22;
+  constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
+  constexpr qsizetype kHeaderSize = 18;
+  qsizetype at = 0;
+  if (data.size() >= 4 && Read32(data, 0) == kPlaceableKey) at = kPlaceableSize;
+  if (data.size() - at < kHeaderSize || Read16(data, at + 2) * 2 != kHeaderSize) return false;
+  const std::uint64_t largestRecordBytes = std::uint64_t{Read32(data, at + 12)} * 2;
+  return largestRecordBytes > static_cast<std::uint64_t>(data.size() - at);
+}
+
 QByteArray EnhancedToSvg(QByteArrayView data) {
   if (!IsWellFormedEnhanced(data)) return {};
   // The library takes a writable buffer; it gets a copy of its own.
@@ -140,6 +158,8 @@ QImage DecodeMetafile(QByteArrayView data, MetafileKind kind, const QString& sou
   if (enhanced) {
     svg = EnhancedToSvg(data);
   } else {
+    if (DeclaresARecordBeyondTheData(data))
+      Refuse(sourceName, QStringLiteral("its header declares a record larger than the file"));
     WmfPlayer player;
     svg = player.ToSvg(data);
   }

@@ -91,6 +91,20 @@ class MetafileTest : public QObject {
                qPrintable(error.Message()));
     }
   }
+
+  // The player allocates the largest record a header declares before it reads any record, so
+  // a small file declaring a huge one is refused from its header alone.
+  void RefusesAHeaderDeclaringARecordLargerThanTheFile() {
+    QByteArray greedy = WindowsMetafile(qRgb(255, 140, 0));
+    qToLittleEndian(std::uint32_t{0x4D450007}, greedy.data() + 22 + 12);
+    try {
+      DecodeMetafile(greedy, MetafileKind::Windows, QStringLiteral("side.wmf"));
+      QFAIL("a header declaring a 2.5 GB record was played");
+    } catch (const ESetupError& error) {
+      QCOMPARE(error.Message(), QStringLiteral("The picture \"side.wmf\" could not be read: its "
+                                               "header declares a record larger than the file"));
+    }
+  }
 };
 
 QTEST_MAIN(MetafileTest)
