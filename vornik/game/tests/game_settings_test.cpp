@@ -101,6 +101,9 @@ TEST_F(GameSettingsTest, CloseSignalWhileTheErrorBoxWaitsEndsWithTheFailuresStat
   if (child == 0) {
     os_testing::SetMessageBoxHook([](HWND, const std::u16string&, const std::u16string&, UINT) {
       ::raise(SIGTERM);  // the player presses Ctrl+C while the box waits
+      // A box waits for the player; this one waits up to 30 s for the signal to end the
+      // process (ThreadSanitizer delivers a signal only at the process's next library call).
+      for (int i = 0; i < 3000; ++i) ::usleep(10'000);
       return 1;
     });
     Game game(ShellConfig{GetModuleHandleW(nullptr), nullptr, 30, 0, 1, 0, 166});
