@@ -27,6 +27,9 @@ struct SessionCase {
   bool newGame;  // start with New Game rather than loading the game saved on level 3
 };
 
+// Keeps the test's listed name free of the case's pointer bytes, which change from run to run.
+void PrintTo(const SessionCase& session, std::ostream* out) { *out << session.name; }
+
 struct Outcome {
   int status;
   std::string output;
