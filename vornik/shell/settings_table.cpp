@@ -18,6 +18,12 @@ constexpr DWORD kIntQueryBytes = 4096;
 constexpr DWORD kInt64QueryBytes = 8192;
 constexpr DWORD kTextQueryBytes = 2048;
 
+void KeepFailure(std::array<char, 1024>& kept, const std::string& text) {
+  const std::size_t length = std::min(text.size(), kept.size() - 1);
+  std::copy_n(text.begin(), length, kept.begin());
+  kept[length] = '\0';
+}
+
 HKEY OpenOrCreateKey(LONG& status) {
   HKEY key = nullptr;
   status = RegCreateKeyExW(HKEY_LOCAL_MACHINE, kKeyName, 0, nullptr, 0, 0, nullptr, &key, nullptr);
@@ -108,11 +114,11 @@ void SettingsTable::Load() {
     std::lock_guard guard(writeLock_);
     loaded_ = false;
     loadStatus_ = status;
-    failure_ = FailureText(status);
+    KeepFailure(failure_, FailureText(status));
     std::fprintf(stderr,
                  "The settings could not be read from %s; they are not written either, so what "
                  "is stored there is kept.\n",
-                 failure_.c_str());
+                 failure_.data());
     return;
   }
   {
@@ -152,7 +158,7 @@ LONG SettingsTable::SaveLocked() {
   LONG status;
   HKEY key = OpenOrCreateKey(status);
   if (key == nullptr) {
-    failure_ = FailureText(status);
+    KeepFailure(failure_, FailureText(status));
     return status;
   }
   for (const IntSlot& slot : ints_) {
@@ -171,7 +177,7 @@ LONG SettingsTable::SaveLocked() {
   }
   RegSetValueExW(key, textName_, 0, REG_SZ, text.data(), static_cast<DWORD>(text.size()));
   status = RegCloseKey(key);
-  if (status != ERROR_SUCCESS) failure_ = FailureText(status);
+  if (status != ERROR_SUCCESS) KeepFailure(failure_, FailureText(status));
   return status;
 }
 
@@ -192,7 +198,7 @@ void SettingsTable::WriteThroughAt(DWORD now) {
     std::fprintf(stderr,
                  "The settings could not be written to %s; they are tried again when the game "
                  "ends.\n",
-                 failure_.c_str());
+                 failure_.data());
   }
 }
 
@@ -216,6 +222,6 @@ bool SettingsTable::ReportExitSave() {
   std::lock_guard guard(writeLock_);
   if (lastSaveStatus_ == ERROR_SUCCESS) return true;
   // A table that could not be read said so, naming the file, when it started.
-  if (loaded_) std::fprintf(stderr, "The settings could not be written to %s.\n", failure_.c_str());
+  if (loaded_) std::fprintf(stderr, "The settings could not be written to %s.\n", failure_.data());
   return false;
 }

@@ -125,7 +125,9 @@ class SettingsTable {
   std::mutex writeLock_;
   LONG loadStatus_ = ERROR_NOT_READY;
   LONG lastSaveStatus_ = ERROR_NOT_READY;  // under writeLock_
-  std::string failure_;                    // file and reason of the last failure, under writeLock_
+  // File and reason of the last failure, under writeLock_: a fixed buffer, since the table is
+  // constant-initialised and not every standard library can build a string at compile time.
+  std::array<char, 1024> failure_{};
   bool writeFailureSaid_ = false;          // under writeLock_
   std::atomic<bool> highScorePending_{false};
   std::atomic<bool> writtenOnce_{false};
