@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/kit/gapidraw.h"
-#include "platform/os/present.h"
+#include "platform/os/window/present.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ void MakeLayer(CGapiSurface& surface, int width, int height, int seed) {
 void BM_ComposeFrame(benchmark::State& state) {
   HWND window = reinterpret_cast<HWND>(0x600D);
   CopyingSink sink;
-  os_testing::AttachFrameSink(window, &sink);
+  AttachFrameSink(window, &sink);
   CGapiDisplay display;
   CGapiSurface backBuffer, playfield, hud, panel, button;
   if (FAILED(display.OpenDisplay(window, 0)) || FAILED(display.GetBackBuffer(&backBuffer))) {
@@ -81,7 +81,7 @@ void BM_ComposeFrame(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   display.CloseDisplay();
-  os_testing::AttachFrameSink(window, nullptr);
+  AttachFrameSink(window, nullptr);
 }
 BENCHMARK(BM_ComposeFrame)->Unit(benchmark::kMicrosecond);
 

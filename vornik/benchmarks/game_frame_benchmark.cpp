@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "game/game.h"
-#include "platform/os/resources.h"
+#include "platform/os/files/resources.h"
 #include "shell/settings_table.h"
 
 namespace {

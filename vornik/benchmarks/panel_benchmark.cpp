@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/os/resources.h"
+#include "platform/os/files/resources.h"
 #include "screens/menu_panels.h"
 
 namespace {

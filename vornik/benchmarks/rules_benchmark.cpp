@@ -3,8 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/os/clock.h"
-#include "platform/os/resources.h"
+#include "platform/os/threads/clock.h"
+#include "platform/os/files/resources.h"
 #include "rules/game_rules.h"
 #include "screens/keyed_surface.h"
 #include "shell/settings_table.h"
@@ -40,7 +40,7 @@ struct LongSnakeGame {
 
   LongSnakeGame() {
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    os_testing::SeedRandom(1);
+    UseRandomSeed(1);
     rules.Levels().Assign(FindResourceBytes(instance, 153, u"BIN"));
     PlayfieldPicture& picture = rules.Picture();
     MakeKeyedBlank(picture.mapSurface, 240, 240);
@@ -60,7 +60,7 @@ struct LongSnakeGame {
     CSnake& snake = GameRulesTestAccess::SnakeOf(rules);
     snake.AddGrowth(100 - 6);
     while (snake.Length() < 100) Step();
-    os_testing::SeedRandom(0);
+    UseRandomSeed(0);
   }
   void Step() {
     rules.SetRequestedDirection(TourDirection(GameRulesTestAccess::SnakeOf(rules).Head()));

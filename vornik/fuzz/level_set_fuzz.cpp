@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/os/clock.h"
+#include "platform/os/threads/clock.h"
 #include "rules/game_rules.h"
 #include "shell/settings_table.h"
 
@@ -26,7 +26,7 @@ std::int32_t Word(const std::uint8_t* data, std::size_t size, std::size_t at) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  os_testing::SeedRandom(1);
+  UseRandomSeed(1);
   SettingsTable settings;
   NoEffects effects;
   GameRules rules(settings, effects);

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/os/registry_text.h"
+#include "platform/os/registry/registry_text.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "game/game.h"
-#include "platform/os/clock.h"
+#include "platform/os/threads/clock.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "game/game.h"
-#include "platform/os/device_folder.h"
+#include "platform/os/files/device_folder.h"
 #include "platform/os/utf.h"
 #include "rules/theme_rewards.h"
 

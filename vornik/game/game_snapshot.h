@@ -1,5 +1,5 @@
 #pragma once
-// What the game looks like from outside at one moment: the replay runner prints it, tests read it.
+// What the game looks like from outside at one moment: the replay runner prints it and compares it.
 // A copy, taken on the thread that drives the game, so nothing in it changes under the reader.
 
 #include <array>

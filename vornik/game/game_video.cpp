@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "game/game.h"
-#include "platform/os/resources.h"
+#include "platform/os/files/resources.h"
 #include "screens/keyed_surface.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "game/demo_mode.h"
 #include "game/game.h"
 #include "game/vornik_config.h"
-#include "platform/os/clock.h"
+#include "platform/os/threads/clock.h"
 #include "project_version.h"
 #include "record/sessions.h"
 #include "rules/level_file.h"

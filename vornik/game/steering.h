@@ -1,6 +1,6 @@
 #pragma once
 // Where a tap steers the snake: the four triangles of the HUD's steering pad, and the playfield
-// beside the head. Pure geometry, so the controls and their tests share one source of truth.
+// beside the head. Pure geometry, the one source of truth for every caller.
 
 #include <optional>
 

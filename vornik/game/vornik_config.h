@@ -1,7 +1,7 @@
 #pragma once
 // How the game configures its shell; the program and the replay runner build the same game.
 
-#include "platform/os/resources.h"
+#include "platform/os/files/resources.h"
 #include "shell/game_shell.h"
 
 inline ShellConfig VornikShellConfig() {

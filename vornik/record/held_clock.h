@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/os/clock.h"
+#include "platform/os/threads/clock.h"
 
 class HeldClock final : public Clock {
  public:

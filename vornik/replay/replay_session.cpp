@@ -2,7 +2,7 @@
 
 #include "game/bot_player.h"
 #include "game/vornik_config.h"
-#include "platform/os/png_image.h"
+#include "platform/os/files/png_image.h"
 #include "shell/settings_table.h"
 
 namespace {

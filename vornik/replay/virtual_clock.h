@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/os/clock.h"
+#include "platform/os/threads/clock.h"
 
 class VirtualClock final : public Clock {
  public:

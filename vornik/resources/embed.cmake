@@ -37,7 +37,7 @@ function(vornik_embed_resources manifest table_cpp data_asm files_var)
   endif()
   file(CONFIGURE OUTPUT ${data_asm} CONTENT "${asm}")
   file(CONFIGURE OUTPUT ${table_cpp} CONTENT "// Generated from the resource manifest; do not edit.
-#include \"platform/os/resource_table.h\"
+#include \"platform/os/files/resource_table.h\"
 
 ${decls}
 const EmbeddedResource kEmbeddedResources[] = {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/os/clock.h"
+#include "platform/os/threads/clock.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "platform/os/file_replace.h"
-#include "platform/os/resources.h"
+#include "platform/os/files/file_replace.h"
+#include "platform/os/files/resources.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <functional>
 #include <mutex>
 
-#include "platform/os/clock.h"
+#include "platform/os/threads/clock.h"
 #include "shell/game_shell.h"
-#include "shell/testing.h"
+#include "shell/shell_hooks.h"
 
 namespace {
 // The shell that owns the main window; set when the window is created.
@@ -229,9 +229,7 @@ void GameShell::ResumeAfterPause() {
   active_ = 1;
 }
 
-namespace shell_testing {
 void SetPauseAnnouncementHook(std::function<void()> hook) {
   std::lock_guard<std::mutex> hold(pauseHookLock);
   pauseAnnouncementHook = std::move(hook);
 }
-}  // namespace shell_testing

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "platform/kit/gapidraw.h"
-#include "platform/os/sync.h"
-#include "platform/os/window.h"
+#include "platform/os/threads/sync.h"
+#include "platform/os/window/window.h"
 
 // Start-up configuration, copied whole into the shell.
 struct ShellConfig {

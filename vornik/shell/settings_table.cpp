@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/os/clock.h"
-#include "platform/os/registry.h"
+#include "platform/os/threads/clock.h"
+#include "platform/os/registry/registry.h"
 
 constinit SettingsTable settingsTable;
 

@@ -4,7 +4,7 @@
 
 #include "game/steering.h"
 #include "game/tests/game_fixture.h"
-#include "platform/os/keys.h"
+#include "platform/os/window/keys.h"
 #include "screens/panel_kind.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "game/tests/game_fixture.h"
-#include "platform/os/keys.h"
+#include "platform/os/window/keys.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "game/game.h"
-#include "platform/os/clock.h"
-#include "platform/os/resources.h"
-#include "platform/os/testing.h"
+#include "platform/os/threads/clock.h"
+#include "platform/os/files/resources.h"
+#include "platform/os/window/window_hooks.h"
 #include "shell/settings_table.h"
 
 class VirtualClock : public Clock {
@@ -45,8 +45,8 @@ class GameTest : public ::testing::Test {
     std::filesystem::create_directories(folder_);
     setenv("VORNIK_DEVICE_DIR", folder_.c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);  // sounds play into nothing
-    os_testing::SetClock(&clock_);
-    os_testing::SeedRandom(1);
+    UseClock(&clock_);
+    UseRandomSeed(1);
     // The settings table outlives every game; start each test from its defaults.
     settingsTable.SetFlag(SettingSlot::SoundOff, 0);
     settingsTable.SetInt(SettingSlot::HighScore, 0);
@@ -54,8 +54,8 @@ class GameTest : public ::testing::Test {
     settingsTable.SetInt(SettingSlot::SavedDifficulty, 0);
   }
   void TearDown() override {
-    os_testing::SeedRandom(0);
-    os_testing::SetClock(nullptr);
+    UseRandomSeed(0);
+    UseClock(nullptr);
     std::filesystem::remove_all(folder_);
   }
   // A game with its pictures and level set, as the replay runner makes one.

@@ -43,7 +43,7 @@ class GameInterleavingTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     hookedClock_.now = clock_.now.load();
-    os_testing::SetClock(&hookedClock_);
+    UseClock(&hookedClock_);
     game_ = MakeGame();
     game_->EndTitleSoon();
     game_->StartNewGame(1);

@@ -12,8 +12,8 @@
 #include <sstream>
 
 #include "game/game.h"
-#include "platform/os/resources.h"
-#include "platform/os/testing.h"
+#include "platform/os/files/resources.h"
+#include "platform/os/window/window_hooks.h"
 #include "shell/settings_table.h"
 
 namespace {
@@ -29,14 +29,14 @@ class GameSettingsTest : public ::testing::Test {
     setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);  // the game opens the audio output at start
-    os_testing::SetMessageBoxHook(
+    SetMessageBoxHook(
         [this](HWND, const std::u16string& text, const std::u16string&, UINT) {
           shownText_ = text;
           return 1;
         });
   }
   void TearDown() override {
-    os_testing::SetMessageBoxHook(nullptr);
+    SetMessageBoxHook(nullptr);
     std::filesystem::remove_all(folder_);
   }
   std::string RegistryText() {
@@ -83,7 +83,7 @@ TEST_F(GameSettingsTest, SoundSwitchIsOnDiskWhileTheGameRuns) {
 
 TEST_F(GameSettingsTest, SettingsAreOnDiskBeforeTheErrorBoxWaits) {
   std::string atTheBox;
-  os_testing::SetMessageBoxHook([&](HWND, const std::u16string&, const std::u16string&, UINT) {
+  SetMessageBoxHook([&](HWND, const std::u16string&, const std::u16string&, UINT) {
     atTheBox = RegistryText();
     return 1;
   });
@@ -99,7 +99,7 @@ TEST_F(GameSettingsTest, SettingsAreOnDiskBeforeTheErrorBoxWaits) {
 TEST_F(GameSettingsTest, CloseSignalWhileTheErrorBoxWaitsEndsWithTheFailuresStatus) {
   pid_t child = ::fork();
   if (child == 0) {
-    os_testing::SetMessageBoxHook([](HWND, const std::u16string&, const std::u16string&, UINT) {
+    SetMessageBoxHook([](HWND, const std::u16string&, const std::u16string&, UINT) {
       ::raise(SIGTERM);  // the player presses Ctrl+C while the box waits
       // A box waits for the player; this one waits up to 30 s for the signal to end the
       // process (ThreadSanitizer delivers a signal only at the process's next library call).

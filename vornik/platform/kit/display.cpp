@@ -1,9 +1,7 @@
 #include "platform/kit/gapidraw.h"
-#include "platform/kit/injected_failures.h"
+#include "platform/kit/kit_faults.h"
 #include "platform/kit/surface_pixels.h"
-#include "platform/os/present.h"
-
-using kit_testing::KitOperation;
+#include "platform/os/window/present.h"
 
 namespace {
 // The display's only mode: 240x320 at 16 bits.
@@ -16,12 +14,12 @@ CGapiDisplay::~CGapiDisplay() {
 }
 
 HRESULT CGapiDisplay::SetDisplayMode(DWORD mode) {
-  if (auto failure = TakeInjectedFailure(KitOperation::SetDisplayMode)) return *failure;
+  if (auto failure = TakeKitFault(KitOperation::SetDisplayMode)) return *failure;
   return mode == kPortraitMode ? GD_OK : GDERR_UNSUPPORTEDMODE;
 }
 
 HRESULT CGapiDisplay::OpenDisplay(HWND window, DWORD /*flags*/) {
-  if (auto failure = TakeInjectedFailure(KitOperation::OpenDisplay)) return *failure;
+  if (auto failure = TakeKitFault(KitOperation::OpenDisplay)) return *failure;
   if (!UseWindowFrameSink(window)) return GDERR_NOFRAMESINK;
   window_ = window;
   backBuffer_ = std::make_shared<std::uint16_t[]>(std::size_t{kDisplayWidth} * kDisplayHeight);
@@ -31,7 +29,7 @@ HRESULT CGapiDisplay::OpenDisplay(HWND window, DWORD /*flags*/) {
 }
 
 HRESULT CGapiDisplay::GetBackBuffer(CGapiSurface* surface) {
-  if (auto failure = TakeInjectedFailure(KitOperation::GetBackBuffer)) return *failure;
+  if (auto failure = TakeKitFault(KitOperation::GetBackBuffer)) return *failure;
   if (surface == nullptr) return GDERR_INVALIDPARAMS;
   if (!backBuffer_) return GDERR_NOTOPEN;
   SurfacePixels::Attach(*surface, backBuffer_, kDisplayWidth, kDisplayHeight, kDisplayWidth);
@@ -39,7 +37,7 @@ HRESULT CGapiDisplay::GetBackBuffer(CGapiSurface* surface) {
 }
 
 HRESULT CGapiDisplay::Flip() {
-  if (auto failure = TakeInjectedFailure(KitOperation::Flip)) return *failure;
+  if (auto failure = TakeKitFault(KitOperation::Flip)) return *failure;
   if (!backBuffer_) return GDERR_NOTOPEN;
   if (backBufferLost_.exchange(false)) return GDERR_BACKBUFFERLOST;
   if (suspended_) return GD_OK;

@@ -95,8 +95,8 @@ class CGapiSurface {
   DWORD GetWidth() const;
   DWORD GetHeight() const;
 
-  // Desktop additions: direct pixel access (RGB565, pitch in pixels), for the display,
-  // screenshots and tests.
+  // Desktop additions: direct pixel access (RGB565, pitch in pixels), for the display and
+  // screenshots.
   std::uint16_t* Pixels();
   const std::uint16_t* Pixels() const;
   int Pitch() const;

@@ -1,5 +1,5 @@
 #include "platform/kit/gapidraw.h"
-#include "platform/os/keys.h"
+#include "platform/os/window/keys.h"
 
 // The desktop's key mapping lives in the OS layer; the kit only names the codes.
 HRESULT CGapiInput::OpenInput() {

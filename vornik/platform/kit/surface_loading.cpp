@@ -2,8 +2,8 @@
 
 #include "platform/kit/pixel_format.h"
 #include "platform/kit/surface_pixels.h"
-#include "platform/os/png_image.h"
-#include "platform/os/resources.h"
+#include "platform/os/files/png_image.h"
+#include "platform/os/files/resources.h"
 
 HRESULT LoadPngIntoSurface(CGapiSurface& surface, std::span<const std::uint8_t> png) {
   constexpr std::uint16_t kMagenta = ToRgb565(0xFF, 0x00, 0xFF);

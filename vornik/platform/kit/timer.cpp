@@ -1,6 +1,6 @@
 #include "platform/kit/gapidraw.h"
-#include "platform/kit/injected_failures.h"
-#include "platform/os/clock.h"
+#include "platform/kit/kit_faults.h"
+#include "platform/os/threads/clock.h"
 
 HRESULT CGapiTimer::StartTimer(DWORD framesPerSecond) {
   if (framesPerSecond == 0 || framesPerSecond > 1000) return GDERR_INVALIDPARAMS;
@@ -11,7 +11,7 @@ HRESULT CGapiTimer::StartTimer(DWORD framesPerSecond) {
 }
 
 HRESULT CGapiTimer::WaitForNextFrame() {
-  if (auto failure = TakeInjectedFailure(kit_testing::KitOperation::WaitForNextFrame)) {
+  if (auto failure = TakeKitFault(KitOperation::WaitForNextFrame)) {
     return *failure;
   }
   if (framesPerSecond_ == 0) return GDERR_NOTOPEN;

@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "game/vornik_config.h"
-#include "platform/os/keys.h"
+#include "platform/os/window/keys.h"
 #include "record/held_clock.h"
 #include "record/recording_writer.h"
 #include "record/tests/session_driver.h"
@@ -53,7 +53,7 @@ class RecordedSessionTest : public ::testing::TestWithParam<SessionCase> {
     setenv("VORNIK_DEVICE_DIR", (folder_ / "device").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (folder_ / "runtime").c_str(), 1);
     setenv("VORNIK_HEADLESS", "1", 1);
-    os_testing::ClearMessageQueue();  // the quit the last game's window posted
+    ClearMessageQueue();  // the quit the last game's window posted
     // A game saved on level 3 with two lives: the device as the recording starts.
     settingsTable.SetInt(SettingSlot::SavedLevel, SettingsTable::Masked(3));
     settingsTable.SetInt(SettingSlot::SavedLives, SettingsTable::Masked(2));

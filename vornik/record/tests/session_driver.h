@@ -14,8 +14,8 @@
 #include <thread>
 
 #include "game/bot_player.h"
-#include "platform/os/testing.h"
-#include "platform/os/window.h"
+#include "platform/os/window/window_hooks.h"
+#include "platform/os/window/window.h"
 #include "record/recording_game.h"
 #include "screens/panel_kind.h"
 
@@ -26,9 +26,9 @@ class SessionDriver {
     input.GetKeyList(&keys_);
     // The hook may still be running on the main thread after this driver is gone: it holds its
     // own share of the queue.
-    os_testing::SetBeforeWaitHook([queue = queue_] { queue->Run(); });
+    SetBeforeWaitHook([queue = queue_] { queue->Run(); });
   }
-  ~SessionDriver() { os_testing::SetBeforeWaitHook({}); }
+  ~SessionDriver() { SetBeforeWaitHook({}); }
 
   // False (and a test failure) when `done` did not come true in time.
   bool WaitFor(const char* what, const std::function<bool(const GameSnapshot&)>& done) {

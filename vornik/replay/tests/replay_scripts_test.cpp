@@ -17,7 +17,7 @@
 #include <sstream>
 
 #include "platform/kit/pixel_format.h"
-#include "platform/os/png_image.h"
+#include "platform/os/files/png_image.h"
 #include "screens/testing/golden_image.h"
 
 namespace {

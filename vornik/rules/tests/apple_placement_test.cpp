@@ -4,15 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/os/clock.h"
+#include "platform/os/threads/clock.h"
 #include "rules/tests/rules_fixture.h"
 
 namespace {
 
 class ApplePlacementTest : public ::testing::Test {
  protected:
-  void SetUp() override { os_testing::SeedRandom(11); }
-  void TearDown() override { os_testing::SeedRandom(0); }
+  void SetUp() override { UseRandomSeed(11); }
+  void TearDown() override { UseRandomSeed(0); }
   Grid grid_{};
   CSnake snake_;
 };

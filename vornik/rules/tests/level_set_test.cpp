@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/os/resources.h"
+#include "platform/os/files/resources.h"
 #include "rules/playfield_picture.h"
 
 namespace {

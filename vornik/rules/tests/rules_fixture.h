@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/os/clock.h"
+#include "platform/os/threads/clock.h"
 #include "rules/game_rules.h"
 #include "shell/settings_table.h"
 
@@ -53,13 +53,13 @@ class RulesTest : public ::testing::Test {
   static constexpr DWORD kStart = 5'000'000;
 
   void SetUp() override {
-    os_testing::SeedRandom(7);
+    UseRandomSeed(7);
     ASSERT_TRUE(rules_.Levels().Adopt(BorderedLevelSet(3)));
     for (CGapiSurface* blank : {&rules_.Picture().mapSurface, &rules_.Picture().playfieldSurface}) {
       blank->CreateSurface(GDSURFACE_SYSTEMMEMORY, 240, 240);
     }
   }
-  void TearDown() override { os_testing::SeedRandom(0); }
+  void TearDown() override { UseRandomSeed(0); }
 
   Grid& GridCells() { return GameRulesTestAccess::GridOf(rules_); }
   CSnake& Snake() { return GameRulesTestAccess::SnakeOf(rules_); }

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/os/resources.h"
+#include "platform/os/files/resources.h"
 
 namespace {
 

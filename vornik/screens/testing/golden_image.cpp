@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/kit/pixel_format.h"
-#include "platform/os/png_image.h"
+#include "platform/os/files/png_image.h"
 
 namespace golden {
 namespace {

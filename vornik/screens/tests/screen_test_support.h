@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/kit/gapidraw.h"
-#include "platform/os/resources.h"
+#include "platform/os/files/resources.h"
 
 namespace screens_test {
 

@@ -5,9 +5,9 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/os/clock.h"
-#include "platform/os/present.h"
-#include "shell/testing.h"
+#include "platform/os/threads/clock.h"
+#include "platform/os/window/present.h"
+#include "shell/shell_hooks.h"
 #include "shell/tests/shell_fixture.h"
 
 namespace {
@@ -27,7 +27,7 @@ class CountingShell : public RecordingShell {
  public:
   HRESULT OnCreateVideo(CGapiDisplay&, HINSTANCE) override {
     ++videoCreations;
-    os_testing::AttachFrameSink(MainWindow(), &sink);
+    AttachFrameSink(MainWindow(), &sink);
     return S_OK;
   }
   HRESULT OnKeyDown(DWORD key, GDKEYLIST& keys) override {
@@ -92,7 +92,7 @@ TEST_F(ShellTest, SkippedFramesAreFlippedButNotDrawn) {
     EXPECT_EQ(shell.Run(), S_OK);
     EXPECT_EQ(flipsBeforeFirstFrame, c.flipsBeforeFirstFrame) << "SkipFrames(" << c.count << ")";
     UnregisterClassW(u"Shell Test WndCls", GetModuleHandleW(nullptr));
-    os_testing::ClearMessageQueue();
+    ClearMessageQueue();
   }
 }
 
@@ -158,7 +158,7 @@ TEST_F(ShellTest, PauseStopsFramesAndStylusMovesButNotTapsAndResumes) {
     return S_OK;
   };
   PollCountingClock clock;
-  os_testing::SetClock(&clock);
+  UseClock(&clock);
   std::thread player([&] {
     if (!WaitOrQuit(
             shell, [&] { return !shell.Active(); }, "the game paused"))
@@ -181,7 +181,7 @@ TEST_F(ShellTest, PauseStopsFramesAndStylusMovesButNotTapsAndResumes) {
   });
   EXPECT_EQ(shell.Run(), S_OK);
   player.join();
-  os_testing::SetClock(nullptr);
+  UseClock(nullptr);
   EXPECT_TRUE(resumedFlag);
   EXPECT_EQ(shell.taps, 1);
   EXPECT_EQ(shell.moves, 0);
@@ -207,7 +207,7 @@ TEST_F(ShellTest, PauseIsConfirmedWhereverTheFrameThreadLooksAtTheFlags) {
   // Between the two flags that announce the pause, the frame thread gets time to go round its
   // loop and look at both; whatever it saw, it must confirm the pause.
   std::atomic<bool> wentRound{false};
-  shell_testing::SetPauseAnnouncementHook([&] {
+  SetPauseAnnouncementHook([&] {
     int seen = shell.frames;
     wentRound = WaitUntil([&] { return shell.frames >= seen + 2; });
   });
@@ -218,7 +218,7 @@ TEST_F(ShellTest, PauseIsConfirmedWhereverTheFrameThreadLooksAtTheFlags) {
   });
   EXPECT_EQ(shell.Run(), S_OK);
   watcher.join();
-  shell_testing::SetPauseAnnouncementHook(nullptr);
+  SetPauseAnnouncementHook(nullptr);
   EXPECT_TRUE(wentRound) << "the frame thread never looked at the flags between the two";
   EXPECT_TRUE(pausedInTime);
 }
@@ -300,7 +300,7 @@ TEST_F(ShellTest, QuickMinimiseAndRestoreEndsRunning) {
     EXPECT_TRUE(activeAtEnd);
     EXPECT_GE(framesAtEnd, 2);
     UnregisterClassW(u"Shell Test WndCls", GetModuleHandleW(nullptr));
-    os_testing::ClearMessageQueue();
+    ClearMessageQueue();
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/testing/os_testing.h"
 #include "shell/tests/shell_fixture.h"
 
 namespace {
@@ -94,7 +95,7 @@ TEST_F(ShellTest, DisplayFailuresShowTheirTextOnceWhenTheWindowCloses) {
     EXPECT_NE(Boxes()[0].owner, nullptr);  // shown over the window, before it goes
     EXPECT_EQ(shell.MainWindow(), nullptr);
     UnregisterClassW(u"Shell Test WndCls", GetModuleHandleW(nullptr));
-    os_testing::ClearMessageQueue();
+    ClearMessageQueue();
   }
 }
 
@@ -104,18 +105,18 @@ TEST_F(ShellTest, TaskbarIsBackBeforeTheStartUpErrorBox) {
        {KitOperation::SetDisplayMode, KitOperation::OpenDisplay, KitOperation::GetBackBuffer}) {
     SCOPED_TRACE(static_cast<int>(operation));
     std::vector<std::string> events;
-    os_testing::SetFullScreenHook([&](HWND, DWORD state) {
+    SetFullScreenHook([&](HWND, DWORD state) {
       events.push_back((state & SHFS_SHOWTASKBAR) != 0 ? "taskbar shown" : "taskbar hidden");
     });
-    os_testing::SetMessageBoxHook([&](HWND, const std::u16string&, const std::u16string&, UINT) {
+    SetMessageBoxHook([&](HWND, const std::u16string&, const std::u16string&, UINT) {
       events.push_back("box");
       return 1;
     });
     kit_testing::FailNext(operation, E_FAIL);
     RecordingShell shell;
     EXPECT_EQ(shell.Run(), E_FAIL);
-    os_testing::SetFullScreenHook(nullptr);
-    os_testing::SetMessageBoxHook(nullptr);
+    SetFullScreenHook(nullptr);
+    SetMessageBoxHook(nullptr);
     const auto box = std::find(events.begin(), events.end(), "box");
     ASSERT_NE(box, events.end());
     EXPECT_EQ(std::count(events.begin(), events.end(), "box"), 1);
@@ -124,7 +125,7 @@ TEST_F(ShellTest, TaskbarIsBackBeforeTheStartUpErrorBox) {
     ASSERT_NE(lastTaskbar, events.rend()) << "the taskbar was never restored";
     EXPECT_EQ(*lastTaskbar, "taskbar shown");
     UnregisterClassW(u"Shell Test WndCls", GetModuleHandleW(nullptr));
-    os_testing::ClearMessageQueue();
+    ClearMessageQueue();
   }
 }
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <thread>
 
-#include "platform/os/registry.h"
+#include "platform/os/registry/registry.h"
 #include "platform/os/tests/device_dir_fixture.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/kit/kit_testing.h"
-#include "platform/os/resources.h"
-#include "platform/os/testing.h"
+#include "platform/kit/testing/kit_testing.h"
+#include "platform/os/files/resources.h"
+#include "platform/os/window/window_hooks.h"
 #include "shell/game_shell.h"
 
 inline ShellConfig TestConfig() {
@@ -87,7 +87,7 @@ class ShellTest : public ::testing::Test {
     setenv("XDG_RUNTIME_DIR", (folder_ / "runtime").c_str(), 1);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    os_testing::SetMessageBoxHook(
+    SetMessageBoxHook(
         [this](HWND owner, const std::u16string& text, const std::u16string& caption, UINT type) {
           std::lock_guard<std::mutex> hold(boxesLock_);
           boxes_.push_back({owner, text, caption, type});
@@ -95,8 +95,8 @@ class ShellTest : public ::testing::Test {
         });
   }
   void TearDown() override {
-    os_testing::SetMessageBoxHook(nullptr);
-    os_testing::ClearMessageQueue();
+    SetMessageBoxHook(nullptr);
+    ClearMessageQueue();
     kit_testing::ClearFailures();
     UnregisterClassW(u"Shell Test WndCls", GetModuleHandleW(nullptr));
     std::filesystem::remove_all(folder_);

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/kit/gapidraw.h"
-#include "platform/os/keys.h"
-#include "platform/os/present.h"
+#include "platform/os/window/keys.h"
+#include "platform/os/window/present.h"
 
 namespace {
 
@@ -36,8 +36,8 @@ class RecordingSink : public FrameSink {
 
 class Display : public testing::Test {
  protected:
-  void SetUp() override { os_testing::AttachFrameSink(window_, &sink_); }
-  void TearDown() override { os_testing::AttachFrameSink(window_, nullptr); }
+  void SetUp() override { AttachFrameSink(window_, &sink_); }
+  void TearDown() override { AttachFrameSink(window_, nullptr); }
 
   HWND window_ = reinterpret_cast<HWND>(0x1234);
   RecordingSink sink_;

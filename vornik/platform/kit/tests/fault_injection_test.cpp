@@ -4,9 +4,9 @@
 #include <thread>
 
 #include "platform/kit/gapidraw.h"
-#include "platform/kit/kit_testing.h"
-#include "platform/os/clock.h"
-#include "platform/os/present.h"
+#include "platform/kit/testing/kit_testing.h"
+#include "platform/os/threads/clock.h"
+#include "platform/os/window/present.h"
 
 namespace {
 
@@ -21,10 +21,10 @@ class CountingSink : public FrameSink {
 
 class FaultInjection : public testing::Test {
  protected:
-  void SetUp() override { os_testing::AttachFrameSink(window_, &sink_); }
+  void SetUp() override { AttachFrameSink(window_, &sink_); }
   void TearDown() override {
     kit_testing::ClearFailures();
-    os_testing::AttachFrameSink(window_, nullptr);
+    AttachFrameSink(window_, nullptr);
   }
   HWND window_ = reinterpret_cast<HWND>(0x4321);
   CountingSink sink_;
@@ -93,7 +93,7 @@ class SleepCountingClock : public Clock {
 
 TEST_F(FaultInjection, WaitForNextFrameCanFailWithoutWaiting) {
   SleepCountingClock clock;
-  os_testing::SetClock(&clock);
+  UseClock(&clock);
   CGapiTimer timer;
   ASSERT_EQ(GD_OK, timer.StartTimer(30));
   kit_testing::FailNext(KitOperation::WaitForNextFrame, GDWARN_FRAMELATE);
@@ -101,7 +101,7 @@ TEST_F(FaultInjection, WaitForNextFrameCanFailWithoutWaiting) {
   EXPECT_EQ(0, clock.sleeps);
   EXPECT_EQ(GD_OK, timer.WaitForNextFrame());
   EXPECT_EQ(1, clock.sleeps);
-  os_testing::SetClock(nullptr);
+  UseClock(nullptr);
 }
 
 }  // namespace

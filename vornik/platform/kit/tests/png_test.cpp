@@ -11,8 +11,8 @@
 #include "platform/kit/gapidraw.h"
 #include "platform/kit/pixel_format.h"
 #include "platform/kit/surface_loading.h"
-#include "platform/os/png_image.h"
-#include "platform/os/resources.h"
+#include "platform/os/files/png_image.h"
+#include "platform/os/files/resources.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/kit/gapidraw.h"
-#include "platform/os/clock.h"
+#include "platform/os/threads/clock.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ class VirtualClock : public Clock {
 
 class Timer : public testing::Test {
  protected:
-  void SetUp() override { os_testing::SetClock(&clock_); }
-  void TearDown() override { os_testing::SetClock(nullptr); }
+  void SetUp() override { UseClock(&clock_); }
+  void TearDown() override { UseClock(nullptr); }
   VirtualClock clock_{0xFFFFF000u};  // wraps during the tests
   CGapiTimer timer_;
 };
@@ -67,7 +67,7 @@ TEST_F(Timer, ClockThatJumpsBackCostsOneFrameNotTheJump) {
   ASSERT_EQ(GD_OK, timer_.WaitForNextFrame());
   const DWORD jumpedTo = clock_.Ticks() - 5000;
   VirtualClock earlier(jumpedTo);
-  os_testing::SetClock(&earlier);
+  UseClock(&earlier);
   EXPECT_EQ(GD_OK, timer_.WaitForNextFrame());
   EXPECT_EQ(std::vector<DWORD>{33}, earlier.sleeps_);
   EXPECT_EQ(GD_OK, timer_.WaitForNextFrame());

@@ -1,6 +1,6 @@
 // The desktop input translation table: which messages each desktop event gives the game.
 
-#include "platform/os/desktop_input.h"
+#include "platform/os/window/desktop_input.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -8,8 +8,8 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/os/keys.h"
-#include "platform/os/window.h"
+#include "platform/os/window/keys.h"
+#include "platform/os/window/window.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/os/device_folder.h"
+#include "platform/os/files/device_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/os/desktop_window.h"
+#include "platform/os/window/desktop_window.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/os/registry.h"
-#include "platform/os/sync.h"
+#include "platform/os/registry/registry.h"
+#include "platform/os/threads/sync.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Replacing a file whole: permissions of new and replaced files, and failures that leave nothing.
 
-#include "platform/os/file_replace.h"
+#include "platform/os/files/file_replace.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 // The window's picture: RGB565 colours in the desktop's 32-bit layouts, and nearest-neighbour
 // scaling into the letter-boxed rectangle without touching anything around it.
 
-#include "platform/os/frame_scaler.h"
+#include "platform/os/window/frame_scaler.h"
 
 #include <gtest/gtest.h>
 

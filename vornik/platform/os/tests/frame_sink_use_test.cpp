@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/os/present.h"
+#include "platform/os/window/present.h"
 #include "platform/os/tests/intruder_thread.h"
 
 namespace {
@@ -29,14 +29,14 @@ HWND FakeWindow() {
 
 TEST(FrameSinkUse, WithdrawingASinkWaitsForTheUseInHand) {
   auto sink = std::make_unique<CountingSink>();
-  os_testing::AttachFrameSink(FakeWindow(), sink.get());
+  AttachFrameSink(FakeWindow(), sink.get());
   auto use = std::make_unique<FrameSinkUse>(UseWindowFrameSink(FakeWindow()));
   ASSERT_TRUE(*use);
   std::atomic<bool> freed{false};
   {
     // What destroying the window does: withdraw the sink, then free it.
     test_threads::Intruder destroyer([&] {
-      os_testing::AttachFrameSink(FakeWindow(), nullptr);
+      AttachFrameSink(FakeWindow(), nullptr);
       sink.reset();
       freed = true;
     });

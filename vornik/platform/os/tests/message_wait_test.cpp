@@ -6,9 +6,9 @@
 #include <atomic>
 #include <chrono>
 
-#include "platform/os/sync.h"
-#include "platform/os/testing.h"
-#include "platform/os/window.h"
+#include "platform/os/threads/sync.h"
+#include "platform/os/window/window_hooks.h"
+#include "platform/os/window/window.h"
 
 namespace {
 
@@ -27,18 +27,18 @@ void PrintTo(const LateWakeCase& c, std::ostream* os) {
 class LateWake : public ::testing::TestWithParam<LateWakeCase> {
  protected:
   void TearDown() override {
-    os_testing::SetBeforeWaitHook(nullptr);
-    os_testing::ClearMessageQueue();
+    SetBeforeWaitHook(nullptr);
+    ClearMessageQueue();
   }
 };
 
 TEST_P(LateWake, EndsTheWaitWithoutWaitingOutTheTime) {
   const LateWakeCase& c = GetParam();
   HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-  os_testing::ClearMessageQueue();
+  ClearMessageQueue();
   std::atomic<int> looks{0};
   // It arrives after the wait has looked for signals and messages, before it sleeps.
-  os_testing::SetBeforeWaitHook([&] {
+  SetBeforeWaitHook([&] {
     if (looks++ != 0) return;
     if (c.byMessage) {
       PostMessageW(nullptr, WM_USER, 0, 0);

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/os/sound.h"
+#include "platform/os/sound/sound.h"
 #include "platform/os/tests/wave_builder.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/os/registry_text.h"
+#include "platform/os/registry/registry_text.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/os/registry.h"
+#include "platform/os/registry/registry.h"
 #include "platform/os/tests/device_dir_fixture.h"
 
 namespace {

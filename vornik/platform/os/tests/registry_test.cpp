@@ -1,4 +1,4 @@
-#include "platform/os/registry.h"
+#include "platform/os/registry/registry.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/os/registry_file.h"
+#include "platform/os/registry/registry_file.h"
 #include "platform/os/tests/device_dir_fixture.h"
 #include "platform/os/tests/lazy_text.h"
 

@@ -1,4 +1,4 @@
-#include "platform/os/registry_text.h"
+#include "platform/os/registry/registry_text.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

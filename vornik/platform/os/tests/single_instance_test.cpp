@@ -1,6 +1,6 @@
 // One running instance per user: starts at the same moment, and where the lock may live.
 
-#include "platform/os/single_instance.h"
+#include "platform/os/instance/single_instance.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/os/tests/device_dir_fixture.h"
-#include "platform/os/window.h"
+#include "platform/os/window/window.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ TEST_P(RuntimeFallback, IsUsedOnlyWhenItIsAFolderOfThisUser) {
   std::filesystem::path folder = Folder() / "tmp" / ("vornik-" + std::to_string(getuid()));
   c.prepare(folder, Folder() / "elsewhere");
 
-  os_testing::ForgetSkippedInstanceCheck();
+  ForgetSkippedInstanceCheck();
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(ClaimInstanceLock("Fallback WndCls"), 0);  // the game starts either way
   std::string said = ::testing::internal::GetCapturedStderr();
@@ -186,7 +186,7 @@ TEST_P(UnusableRuntime, RunsUnguardedAndSaysWhyOnce) {
   WriteText(Folder() / "plain-file", "x");
   std::filesystem::path runtime = Folder() / c.runtimeBelowFolder;
   ScopedEnvironment runtimeDir("XDG_RUNTIME_DIR", runtime.c_str());
-  os_testing::ForgetSkippedInstanceCheck();
+  ForgetSkippedInstanceCheck();
 
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(ClaimInstanceLock("Skip WndCls"), 0);

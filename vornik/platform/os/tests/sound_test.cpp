@@ -1,11 +1,11 @@
-#include "platform/os/sound.h"
+#include "platform/os/sound/sound.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <thread>
 
-#include "platform/os/resources.h"
+#include "platform/os/files/resources.h"
 #include "platform/os/tests/device_dir_fixture.h"
 #include "platform/os/tests/wave_builder.h"
 
@@ -17,7 +17,7 @@ const char16_t* Memory(const std::vector<std::uint8_t>& bytes) {
 
 class SoundTest : public ::testing::Test {
  protected:
-  void TearDown() override { os_testing::HoldSoundOutput(false); }
+  void TearDown() override { HoldSoundOutput(false); }
   // Tests never reach a real sound card.
   ScopedEnvironment driver_{"SDL_AUDIODRIVER", "dummy"};
 };
@@ -31,27 +31,27 @@ TEST_F(SoundTest, ANewSoundReplacesTheOnePlayingAndStopEmptiesTheOutput) {
   std::vector<std::uint8_t> longWave = longBuilder.Build();
   ASSERT_TRUE(PrepareSoundOutput());
   // The output's own thread would drain the queue while it is measured.
-  os_testing::HoldSoundOutput(true);
+  HoldSoundOutput(true);
   constexpr DWORD kAsync = SND_MEMORY | SND_ASYNC | SND_NODEFAULT;
 
   ASSERT_EQ(PlaySoundW(Memory(shortWave), nullptr, kAsync), TRUE);
-  unsigned shortBytes = os_testing::QueuedSoundBytes();  // what the short sound alone takes
+  unsigned shortBytes = QueuedSoundBytes();  // what the short sound alone takes
   ASSERT_GT(shortBytes, 0u);
   ASSERT_EQ(PlaySoundW(nullptr, nullptr, 0), TRUE);
-  EXPECT_EQ(os_testing::QueuedSoundBytes(), 0u);
+  EXPECT_EQ(QueuedSoundBytes(), 0u);
 
   ASSERT_EQ(PlaySoundW(Memory(longWave), nullptr, kAsync), TRUE);
-  EXPECT_GT(os_testing::QueuedSoundBytes(), 4 * shortBytes);
+  EXPECT_GT(QueuedSoundBytes(), 4 * shortBytes);
   // SND_NOSTOP leaves the playing sound alone.
   EXPECT_EQ(PlaySoundW(Memory(shortWave), nullptr, kAsync | SND_NOSTOP), FALSE);
-  EXPECT_GT(os_testing::QueuedSoundBytes(), 4 * shortBytes);
+  EXPECT_GT(QueuedSoundBytes(), 4 * shortBytes);
   // Any other new sound takes its place rather than waiting behind it.
   ASSERT_EQ(PlaySoundW(Memory(shortWave), nullptr, kAsync), TRUE);
-  EXPECT_EQ(os_testing::QueuedSoundBytes(), shortBytes);
+  EXPECT_EQ(QueuedSoundBytes(), shortBytes);
 
   ASSERT_EQ(PlaySoundW(Memory(longWave), nullptr, kAsync), TRUE);
   EXPECT_EQ(PlaySoundW(Memory(longWave), nullptr, SND_PURGE), TRUE);
-  EXPECT_EQ(os_testing::QueuedSoundBytes(), 0u);
+  EXPECT_EQ(QueuedSoundBytes(), 0u);
 }
 
 TEST_F(SoundTest, WaitsForAShortSynchronousSound) {

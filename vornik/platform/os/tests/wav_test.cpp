@@ -1,4 +1,4 @@
-#include "platform/os/wav.h"
+#include "platform/os/sound/wav.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,0 @@
-#pragma once
-// Inside the OS layer: windows announce and withdraw their frame sinks here.
-
-#include "platform/os/present.h"
-
-void RegisterFrameSink(HWND window, FrameSink* sink);

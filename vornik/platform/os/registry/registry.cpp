@@ -1,0 +1,312 @@
+#include "platform/os/registry/registry.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/os/files/device_folder.h"
+#include "platform/os/registry/registry_file.h"
+#include "platform/os/registry/registry_unicode.h"
+
+struct RegistryKey {
+  std::u16string path;  // normalised, with its root
+};
+
+namespace {
+
+// Never destroyed either: the settings are saved once more by a static destructor at exit, which
+// may run after this file's statics are gone.
+RegistryKey& localMachine = *new RegistryKey{u"HKEY_LOCAL_MACHINE"};
+
+constexpr std::size_t kMaxNameUnits = 16383;
+constexpr std::size_t kMaxPathUnits = 1024;
+
+// The process-wide store. Never destroyed, so that settings saved by static destructors still
+// find it.
+struct Store {
+  std::mutex lock;
+  RegistryContents contents;
+  std::filesystem::path file;
+  std::unordered_set<RegistryKey*> open;
+  // Keys and, per key, values by folded name: indexes into contents and its value lists.
+  std::unordered_map<std::u16string, std::size_t> keyIndex;
+  std::vector<std::unordered_map<std::u16string, std::size_t>> valueIndex;
+  bool changed = false;
+  std::string damage;  // why the file was not read completely; it is set aside before a write
+};
+
+// Why this thread's last open or write failed: the file and the reason.
+thread_local std::string lastFailure;
+
+void NoteFailure(const std::filesystem::path& file, const std::string& reason) {
+  lastFailure = (file.empty() ? std::string("the device registry") : file.string()) + ": " + reason;
+}
+
+Store& TheStore() {
+  static Store* store = new Store;
+  return *store;
+}
+
+bool IsRoot(HKEY key) {
+  return key == HKEY_LOCAL_MACHINE;
+}
+
+// While no key is open the file is the truth; read it afresh, so that the device folder in
+// force now is the one used.
+void LoadIfIdle(Store& store) {
+  if (!store.open.empty()) return;
+  std::filesystem::path folder = DeviceFolder();
+  store.file = folder.empty() ? std::filesystem::path() : RegistryFilePath(folder);
+  RegistryFileReading reading =
+      store.file.empty() ? RegistryFileReading() : ReadRegistryFile(store.file);
+  store.contents = std::move(reading.contents);
+  store.damage = std::move(reading.damage);
+  store.changed = false;
+  store.keyIndex.clear();
+  store.valueIndex.clear();
+  for (std::size_t k = 0; k < store.contents.size(); ++k) {
+    store.keyIndex.emplace(FoldedRegistryName(store.contents[k].path), k);
+    auto& values = store.valueIndex.emplace_back();
+    for (std::size_t v = 0; v < store.contents[k].values.size(); ++v) {
+      values.emplace(FoldedRegistryName(store.contents[k].values[v].name), v);
+    }
+  }
+}
+
+RegistryKeyEntry& AddKey(Store& store, std::u16string path) {
+  store.keyIndex.emplace(FoldedRegistryName(path), store.contents.size());
+  store.valueIndex.emplace_back();
+  store.changed = true;
+  return store.contents.emplace_back(RegistryKeyEntry{std::move(path), {}});
+}
+
+// A file that was not read completely is never written over: it is kept under another name.
+bool SetAsideIfDamaged(Store& store) {
+  if (store.damage.empty()) return true;
+  std::error_code error;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(store.file, error))) {
+    store.damage.clear();  // gone meanwhile: nothing left to lose
+    return true;
+  }
+  std::filesystem::path aside = SetDamagedFileAside(store.file);
+  if (aside.empty()) return false;
+  std::fprintf(stderr,
+               "The device registry %s %s; it has been kept as %s and a new one is written.\n",
+               store.file.c_str(), store.damage.c_str(), aside.filename().c_str());
+  store.damage.clear();
+  return true;
+}
+
+// The full path of `subKey` below `root`, or nullopt for a bad handle or name.
+std::optional<std::u16string> FullPath(const Store& store, HKEY root, const char16_t* subKey) {
+  if (!IsRoot(root) && !store.open.contains(root)) return std::nullopt;
+  std::u16string path = root->path;
+  std::u16string_view rest = subKey != nullptr ? std::u16string_view(subKey) : u"";
+  while (!rest.empty()) {
+    std::size_t end = std::min(rest.find(u'\\'), rest.size());
+    std::u16string_view part = rest.substr(0, end);
+    if (!part.empty()) {
+      if (!IsSingleLineText(part)) return std::nullopt;
+      path += u'\\';
+      path += part;
+    }
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
+  if (path.size() > kMaxPathUnits) return std::nullopt;
+  return path;
+}
+
+RegistryKeyEntry* FindKey(Store& store, std::u16string_view path) {
+  auto found = store.keyIndex.find(FoldedRegistryName(path));
+  return found != store.keyIndex.end() ? &store.contents[found->second] : nullptr;
+}
+
+std::unordered_map<std::u16string, std::size_t>& ValueIndex(Store& store,
+                                                            const RegistryKeyEntry& key) {
+  return store.valueIndex[static_cast<std::size_t>(&key - store.contents.data())];
+}
+
+// A key exists when it is stored or something below it is.
+bool KeyExists(Store& store, std::u16string_view path) {
+  if (FindKey(store, path) != nullptr) return true;
+  for (const RegistryKeyEntry& entry : store.contents) {
+    std::u16string_view stored = entry.path;
+    if (stored.size() >= path.size() && SameRegistryName(stored.substr(0, path.size()), path) &&
+        (stored.size() == path.size() || stored[path.size()] == u'\\')) {
+      return true;
+    }
+  }
+  return false;
+}
+
+RegistryValue* FindValue(Store& store, RegistryKeyEntry* key, std::u16string_view name) {
+  if (key == nullptr) return nullptr;
+  auto& index = ValueIndex(store, *key);
+  auto found = index.find(FoldedRegistryName(name));
+  return found != index.end() ? &key->values[found->second] : nullptr;
+}
+
+bool IsOpenKey(const Store& store, HKEY key) {
+  return store.open.contains(key);
+}
+
+HKEY OpenHandle(Store& store, std::u16string path) {
+  auto* key = new RegistryKey{std::move(path)};
+  store.open.insert(key);
+  return key;
+}
+
+// Reads the file if no key is open and gives the full path of `subKey` below `root`.
+LONG ResolveKey(Store& store, HKEY root, const char16_t* subKey,
+                std::optional<std::u16string>& path) {
+  LoadIfIdle(store);
+  path = FullPath(store, root, subKey);
+  if (path) return ERROR_SUCCESS;
+  return IsRoot(root) || IsOpenKey(store, root) ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE;
+}
+
+}  // namespace
+
+const HKEY HKEY_LOCAL_MACHINE = &localMachine;
+
+LONG RegCreateKeyExW(HKEY root, const char16_t* subKey, DWORD /*reserved*/, char16_t* /*cls*/,
+                     DWORD /*options*/, DWORD /*access*/, void* /*security*/, HKEY* result,
+                     DWORD* disposition) {
+  if (result == nullptr) return ERROR_INVALID_PARAMETER;
+  *result = nullptr;
+  Store& store = TheStore();
+  std::lock_guard guard(store.lock);
+  std::optional<std::u16string> path;
+  if (LONG status = ResolveKey(store, root, subKey, path); status != ERROR_SUCCESS) return status;
+  if (store.file.empty()) {
+    NoteFailure({}, "no device folder is known (neither VORNIK_DEVICE_DIR, XDG_DATA_HOME nor "
+                    "HOME is set)");
+    return ERROR_PATH_NOT_FOUND;
+  }
+  std::error_code error;
+  std::filesystem::create_directories(store.file.parent_path(), error);
+  if (error) {
+    NoteFailure(store.file, "its folder cannot be made: " + error.message());
+    return ERROR_ACCESS_DENIED;
+  }
+
+  bool existed = KeyExists(store, *path);
+  if (!FindKey(store, *path)) AddKey(store, *path);
+  if (disposition != nullptr)
+    *disposition = existed ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
+  *result = OpenHandle(store, std::move(*path));
+  return ERROR_SUCCESS;
+}
+
+LONG RegOpenKeyExW(HKEY root, const char16_t* subKey, DWORD /*options*/, DWORD /*access*/,
+                   HKEY* result) {
+  if (result == nullptr) return ERROR_INVALID_PARAMETER;
+  *result = nullptr;
+  Store& store = TheStore();
+  std::lock_guard guard(store.lock);
+  std::optional<std::u16string> path;
+  if (LONG status = ResolveKey(store, root, subKey, path); status != ERROR_SUCCESS) return status;
+  if (!KeyExists(store, *path)) return ERROR_FILE_NOT_FOUND;
+  *result = OpenHandle(store, std::move(*path));
+  return ERROR_SUCCESS;
+}
+
+LONG RegQueryValueExW(HKEY key, const char16_t* name, DWORD* /*reserved*/, DWORD* type, BYTE* data,
+                      DWORD* size) {
+  Store& store = TheStore();
+  std::lock_guard guard(store.lock);
+  if (!IsOpenKey(store, key)) return ERROR_INVALID_HANDLE;
+  if (data != nullptr && size == nullptr) return ERROR_INVALID_PARAMETER;
+  const RegistryValue* value =
+      FindValue(store, FindKey(store, key->path), name != nullptr ? name : u"");
+  if (value == nullptr) return ERROR_FILE_NOT_FOUND;
+  if (type != nullptr) *type = value->type;
+  if (size == nullptr) return ERROR_SUCCESS;
+  auto need = static_cast<DWORD>(value->data.size());
+  DWORD room = *size;
+  *size = need;
+  if (data == nullptr) return ERROR_SUCCESS;
+  if (room < need) return ERROR_MORE_DATA;
+  std::copy(value->data.begin(), value->data.end(), data);
+  return ERROR_SUCCESS;
+}
+
+LONG RegSetValueExW(HKEY key, const char16_t* name, DWORD /*reserved*/, DWORD type,
+                    const BYTE* data, DWORD size) {
+  Store& store = TheStore();
+  std::lock_guard guard(store.lock);
+  if (!IsOpenKey(store, key)) return ERROR_INVALID_HANDLE;
+  std::u16string_view valueName = name != nullptr ? name : u"";
+  if (valueName.size() > kMaxNameUnits || !IsSingleLineText(valueName) ||
+      size > kRegistryMaxValueBytes || (data == nullptr && size > 0)) {
+    return ERROR_INVALID_PARAMETER;
+  }
+  RegistryKeyEntry* entry = FindKey(store, key->path);
+  if (entry == nullptr) entry = &AddKey(store, key->path);
+  std::vector<BYTE> bytes(data, data + size);
+  RegistryValue* value = FindValue(store, entry, valueName);
+  if (value == nullptr) {
+    ValueIndex(store, *entry).emplace(FoldedRegistryName(valueName), entry->values.size());
+    entry->values.push_back(RegistryValue{std::u16string(valueName), type, std::move(bytes)});
+    store.changed = true;
+  } else if (value->type != type || value->data != bytes) {
+    value->type = type;
+    value->data = std::move(bytes);
+    store.changed = true;
+  }
+  return ERROR_SUCCESS;
+}
+
+LONG RegDeleteValueW(HKEY key, const char16_t* name) {
+  Store& store = TheStore();
+  std::lock_guard guard(store.lock);
+  if (!IsOpenKey(store, key)) return ERROR_INVALID_HANDLE;
+  RegistryKeyEntry* entry = FindKey(store, key->path);
+  const RegistryValue* value = FindValue(store, entry, name != nullptr ? name : u"");
+  if (value == nullptr) return ERROR_FILE_NOT_FOUND;
+  auto position = static_cast<std::size_t>(value - entry->values.data());
+  entry->values.erase(entry->values.begin() + static_cast<std::ptrdiff_t>(position));
+  // The values after it moved down by one.
+  auto& index = ValueIndex(store, *entry);
+  index.erase(FoldedRegistryName(name != nullptr ? name : u""));
+  for (auto& [folded, at] : index) {
+    if (at > position) --at;
+  }
+  store.changed = true;
+  return ERROR_SUCCESS;
+}
+
+LONG RegCloseKey(HKEY key) {
+  if (IsRoot(key)) return ERROR_SUCCESS;
+  Store& store = TheStore();
+  std::lock_guard guard(store.lock);
+  if (store.open.erase(key) == 0) return ERROR_INVALID_HANDLE;
+  delete key;
+  if (!store.changed) return ERROR_SUCCESS;
+  std::error_code error;
+  std::filesystem::create_directories(store.file.parent_path(), error);
+  if (error) {
+    NoteFailure(store.file, "its folder cannot be made: " + error.message());
+    return ERROR_CANTWRITE;
+  }
+  if (!SetAsideIfDamaged(store)) {
+    NoteFailure(store.file, "it could not be read completely and cannot be kept aside");
+    return ERROR_CANTWRITE;
+  }
+  if (!WriteRegistryFile(store.file, store.contents)) {
+    NoteFailure(store.file, std::strerror(errno));
+    return ERROR_CANTWRITE;
+  }
+  store.changed = false;
+  return ERROR_SUCCESS;
+}
+
+std::string RegistryFailureText() {
+  return lastFailure;
+}

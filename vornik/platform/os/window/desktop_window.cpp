@@ -1,0 +1,400 @@
+#include "platform/os/window/desktop_window.h"
+
+#include <SDL.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/os/window/frame_scaler.h"
+#include "platform/os/files/png_image.h"
+
+namespace {
+
+constexpr int kWidth = 240;
+constexpr int kHeight = 320;
+
+Uint32 wakeEventType = 0;
+std::atomic<bool> wakePending{false};
+std::atomic<bool> headless{false};
+std::mutex failureLock;
+std::string lastFailure;
+
+void RecordFailure(const std::string& what) {
+  std::lock_guard<std::mutex> hold(failureLock);
+  lastFailure = what;
+}
+
+bool HeadlessRequested() {
+  const char* wanted = std::getenv("VORNIK_HEADLESS");
+  return wanted && *wanted && std::strcmp(wanted, "0") != 0;
+}
+
+// Opens the desktop's video once per window. Without a screen only an explicit request
+// (VORNIK_HEADLESS, or SDL_VIDEODRIVER naming a driver) runs the game; otherwise SDL would quietly
+// fall back to drawing off screen, and a player would see nothing.
+bool OpenDesktop(std::string& reason) {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The window's picture stays a plain shared-memory image: SDL would otherwise put a graphics
+  // context behind it, which costs start-up time and tens of megabytes for a 240x320 game.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  bool opened = false;
+  if (HeadlessRequested()) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    opened = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!opened) reason = SDL_GetError();
+  } else if (chosen && *chosen) {
+    opened = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!opened) reason = SDL_GetError();
+  } else {
+    for (const char* driver : {"x11", "wayland"}) {
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+      if ((opened = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)) break;
+      reason += reason.empty() ? "" : ", ";
+      reason += SDL_GetError();
+    }
+    if (!opened) reason = "no desktop display to open (" + reason + ")";
+  }
+  if (!opened) {
+    headless = true;
+    return false;
+  }
+  if (wakeEventType == 0) wakeEventType = SDL_RegisterEvents(1);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  headless = driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+  return true;
+}
+
+// Milliseconds since this process started, from the kernel's record of its start.
+long long MillisecondsSinceProcessStart() {
+  std::FILE* stat = std::fopen("/proc/self/stat", "r");
+  if (!stat) return -1;
+  char buffer[1024] = {};
+  std::size_t n = std::fread(buffer, 1, sizeof buffer - 1, stat);
+  std::fclose(stat);
+  buffer[n] = 0;
+  const char* field = std::strrchr(buffer, ')');  // the command name may hold blanks
+  unsigned long long startTicks = 0;
+  if (!field || std::sscanf(field + 2,
+                            "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d "
+                            "%*d %*d %*d %*d %*d %llu",
+                            &startTicks) != 1) {
+    return -1;
+  }
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  long long nowMs = static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+  return nowMs - static_cast<long long>(startTicks) * 1000 / sysconf(_SC_CLK_TCK);
+}
+
+// With VORNIK_REPORT_FIRST_FRAME set, says once on stderr when the game's first frame is shown.
+void ReportFirstFrame() {
+  static const bool wanted = std::getenv("VORNIK_REPORT_FIRST_FRAME") != nullptr;
+  static bool reported = false;
+  if (reported || !wanted) return;
+  reported = true;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::fprintf(stderr, "first frame presented %lld ms after start (at %lld.%06ld)\n",
+               MillisecondsSinceProcessStart(), static_cast<long long>(now.tv_sec),
+               now.tv_nsec / 1000);
+}
+
+// The whole-number scale of a new window: the largest that fits ~85 % of the desktop height.
+int InitialScale() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0) return 1;
+  return std::max(1, usable.h * 85 / 100 / kHeight);
+}
+
+}  // namespace
+
+DisplayLayout DisplayLayout::Fit(int windowWidth, int windowHeight) {
+  DisplayLayout layout;
+  int scale = std::min(windowWidth / kWidth, windowHeight / kHeight);
+  if (scale >= 1) {
+    layout.width = kWidth * scale;
+    layout.height = kHeight * scale;
+  } else {  // smaller than the display itself: shrink, keeping the shape
+    layout.width = std::max(1, std::min(windowWidth, windowHeight * kWidth / kHeight));
+    layout.height = std::max(1, layout.width * kHeight / kWidth);
+  }
+  layout.x = (windowWidth - layout.width) / 2;
+  layout.y = (windowHeight - layout.height) / 2;
+  return layout;
+}
+
+void DisplayLayout::WindowToDisplay(LONG& px, LONG& py) const {
+  if (width <= 0 || height <= 0) return;
+  auto map = [](LONG v, int origin, int size, int logical) {
+    long long scaled = static_cast<long long>(v - origin) * logical;
+    return static_cast<LONG>(scaled >= 0 ? scaled / size : (scaled - size + 1) / size);
+  };
+  px = map(px, x, width, kWidth);
+  py = map(py, y, height, kHeight);
+}
+
+std::unique_ptr<DesktopWindow> DesktopWindow::Create(const std::string& title,
+                                                     std::span<const std::uint8_t> iconPng,
+                                                     bool doubleClicks,
+                                                     std::function<void()> frameReady,
+                                                     std::string& reason) {
+  if (!OpenDesktop(reason)) {
+    RecordFailure(reason);
+    return nullptr;
+  }
+  std::unique_ptr<DesktopWindow> self(new DesktopWindow());
+  self->input_.doubleClicks = doubleClicks;
+  self->frameReady_ = std::move(frameReady);
+  int scale = InitialScale();
+  self->window_ =
+      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       kWidth * scale, kHeight * scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  if (!self->window_) {
+    reason = SDL_GetError();
+    RecordFailure(reason);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(self->window_, kWidth / 2, kHeight / 2);
+  RgbaImage icon;
+  if (!iconPng.empty() && DecodePng(iconPng, icon)) {
+    if (SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
+                                               icon.width * 4, SDL_PIXELFORMAT_RGBA32)) {
+      SDL_SetWindowIcon(self->window_, surface);
+      SDL_FreeSurface(surface);
+    }
+  }
+  self->headless_ = headless;
+  self->setupDone_ = headless;
+  self->frame_.assign(static_cast<std::size_t>(kWidth) * kHeight, 0);
+  self->frameDirty_ = true;
+  self->UpdateLayout();
+  return self;
+}
+
+DesktopWindow::~DesktopWindow() {
+  if (window_) {
+    SDL_DestroyWindow(window_);
+    if (controllersOpened_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+}
+
+void DesktopWindow::SubmitFrame(const std::uint16_t* pixels, int width, int height, int pitch) {
+  if (width != kWidth || height != kHeight) return;
+  {
+    std::lock_guard<std::mutex> hold(frameLock_);
+    bool same = true;
+    for (int y = 0; y < kHeight; ++y) {
+      const std::uint16_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
+      std::uint16_t* kept = frame_.data() + y * kWidth;
+      if (same && std::memcmp(kept, row, kWidth * sizeof(std::uint16_t)) == 0) continue;
+      same = false;
+      std::memcpy(kept, row, kWidth * sizeof(std::uint16_t));
+    }
+    if (same) return;
+    frameDirty_ = true;
+    frameSubmitted_ = true;
+  }
+  if (frameReady_) frameReady_();
+}
+
+void DesktopWindow::WindowToDisplay(LONG& x, LONG& y) const {
+  std::lock_guard<std::mutex> hold(frameLock_);
+  layout_.WindowToDisplay(x, y);
+}
+
+std::vector<std::uint16_t> DesktopWindow::LastFrame() const {
+  std::lock_guard<std::mutex> hold(frameLock_);
+  return frame_;
+}
+
+void DesktopWindow::UpdateLayout() {
+  int w = kWidth, h = kHeight;
+  SDL_GetWindowSizeInPixels(window_, &w, &h);
+  drawWhole_ = true;
+  std::lock_guard<std::mutex> hold(frameLock_);
+  layout_ = DisplayLayout::Fit(w, h);
+  input_.picture =
+      RECT{layout_.x, layout_.y, layout_.x + layout_.width, layout_.y + layout_.height};
+}
+
+// Nothing is left to make: the window's picture comes with the window. Kept as the point after
+// which presenting may begin.
+void DesktopWindow::FinishSetup() {
+  setupDone_ = true;
+}
+
+// Draws the last frame into the window's picture: the whole picture (letter-box included) when
+// `whole`, else only the frame's rectangle. False when the picture cannot be drawn into.
+bool DesktopWindow::DrawFrameInto(SDL_Surface* surface, bool whole) {
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  std::lock_guard<std::mutex> hold(frameLock_);
+  DisplayLayout at = layout_;
+  at.width = std::min(at.width, surface->w - at.x);
+  at.height = std::min(at.height, surface->h - at.y);
+  const SDL_PixelFormat* format = surface->format;
+  if (format->BytesPerPixel == 4 && at.x >= 0 && at.y >= 0) {
+    if (!scaler_ || scalerFormat_ != format->format) {
+      PixelLayout32 layout;
+      layout.redShift = format->Rshift;
+      layout.redLoss = format->Rloss;
+      layout.greenShift = format->Gshift;
+      layout.greenLoss = format->Gloss;
+      layout.blueShift = format->Bshift;
+      layout.blueLoss = format->Bloss;
+      layout.fill = format->Amask;
+      scaler_ = std::make_unique<FrameScaler>(layout);
+      scalerFormat_ = format->format;
+    }
+    scaler_->Draw(frame_.data(), static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4,
+                  at.x, at.y, at.width, at.height);
+  } else if (SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+                 frame_.data(), kWidth, kHeight, 16, kWidth * 2, SDL_PIXELFORMAT_RGB565)) {
+    // Rare pixel formats: SDL converts and scales.
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_Rect target{layout_.x, layout_.y, layout_.width, layout_.height};
+    SDL_BlitScaled(source, nullptr, surface, &target);
+    SDL_FreeSurface(source);
+    frameDirty_ = false;
+    return true;
+  }
+  frameDirty_ = false;
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return true;
+}
+
+void DesktopWindow::Present() {
+  {
+    // Before the game's first frame there is nothing to show that would be worth the first
+    // present, the costliest of all.
+    std::lock_guard<std::mutex> hold(frameLock_);
+    if (!frameSubmitted_) return;
+  }
+  FinishSetup();
+  if (input_.minimized) return;
+  // A resized window gets a new picture, which is drawn whole; an exposed one is only put on
+  // the screen again.
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) {
+    static bool told = false;
+    if (!told) std::fprintf(stderr, "The game cannot draw in its window: %s\n", SDL_GetError());
+    told = true;
+    RecordFailure(SDL_GetError());
+    return;
+  }
+  bool whole = drawWhole_ || surface != shownSurface_;
+  bool dirty;
+  {
+    std::lock_guard<std::mutex> hold(frameLock_);
+    dirty = frameDirty_;
+  }
+  if ((whole || dirty) && !DrawFrameInto(surface, whole)) return;
+  shownSurface_ = surface;
+  drawWhole_ = false;
+  SDL_UpdateWindowSurface(window_);
+  ReportFirstFrame();
+}
+
+// Gamepads wait until the game shows its first frame: looking for them costs start-up time.
+// Pads already plugged in then arrive as device-added events, like pads plugged in later.
+void DesktopWindow::OpenControllersOnce() {
+  if (controllersOpened_) return;
+  controllersOpened_ = true;
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // optional: without it there is no gamepad
+}
+
+void DesktopWindow::ToggleFullScreen() {
+  bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void DesktopWindow::Pump(const PostDesktopMessage& post) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == wakeEventType) {
+      wakePending = false;
+      continue;
+    }
+    switch (TranslateDesktopEvent(event, input_, post)) {
+      case DesktopAction::Present:
+        Present();
+        break;
+      case DesktopAction::Relayout:
+        UpdateLayout();
+        Present();
+        break;
+      case DesktopAction::ToggleFullScreen:
+        ToggleFullScreen();
+        break;
+      case DesktopAction::OpenController:
+        SDL_GameControllerOpen(event.cdevice.which);
+        break;
+      case DesktopAction::None:
+        break;
+    }
+    cursorX_ = input_.cursorX;
+    cursorY_ = input_.cursorY;
+  }
+  bool dirty, gameFrameShown;
+  {
+    std::lock_guard<std::mutex> hold(frameLock_);
+    dirty = frameDirty_;
+    gameFrameShown = frameSubmitted_;
+  }
+  if (dirty) Present();
+  if (gameFrameShown) OpenControllersOnce();
+}
+
+void DesktopWindow::Wake() {
+  if (wakeEventType == 0 || wakeEventType == static_cast<Uint32>(-1)) return;
+  if (wakePending.exchange(true)) return;
+  SDL_Event event{};
+  event.type = wakeEventType;
+  SDL_PushEvent(&event);
+}
+
+void DesktopWindow::WaitForEvent(DWORD milliseconds) {
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<DWORD>(milliseconds, 0x7FFFFFFF)));
+}
+
+void DesktopWindow::Show() {
+  SDL_ShowWindow(window_);
+  if (setupDone_) Present();
+}
+
+void DesktopWindow::Minimize() {
+  SDL_MinimizeWindow(window_);
+}
+
+void DesktopWindow::Raise() {
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
+  SDL_RaiseWindow(window_);
+}
+
+bool DesktopIsHeadless() {
+  return headless;
+}
+
+std::string LastDesktopFailure() {
+  std::lock_guard<std::mutex> hold(failureLock);
+  return lastFailure;
+}
+
+bool ShowDesktopMessageBox(DesktopWindow* owner, const std::string& caption,
+                           const std::string& text, bool error) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (headless || HeadlessRequested() || (driver && std::strcmp(driver, "dummy") == 0)) {
+    return false;
+  }
+  Uint32 flags = error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
+  return SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(),
+                                  owner ? owner->Handle() : nullptr) == 0;
+}

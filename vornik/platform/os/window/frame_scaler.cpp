@@ -1,0 +1,56 @@
+#include "platform/os/window/frame_scaler.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 240;
+constexpr int kHeight = 320;
+
+// 5 or 6 bits widened to 8 by repeating the top bits, so full intensity stays full.
+constexpr std::uint32_t Widen5(std::uint32_t v) {
+  return (v << 3) | (v >> 2);
+}
+constexpr std::uint32_t Widen6(std::uint32_t v) {
+  return (v << 2) | (v >> 4);
+}
+
+// A negative loss is a channel wider than 8 bits: the value is widened instead.
+std::uint32_t Place(std::uint32_t value8, int shift, int loss) {
+  std::uint32_t value = loss >= 0 ? value8 >> loss : (value8 << -loss) | (value8 >> (8 + loss));
+  return value << shift;
+}
+
+}  // namespace
+
+FrameScaler::FrameScaler(const PixelLayout32& layout) {
+  for (std::uint32_t v = 0; v < 32; ++v) {
+    red_[v] = Place(Widen5(v), layout.redShift, layout.redLoss) | layout.fill;
+    blue_[v] = Place(Widen5(v), layout.blueShift, layout.blueLoss);
+  }
+  for (std::uint32_t v = 0; v < 64; ++v)
+    green_[v] = Place(Widen6(v), layout.greenShift, layout.greenLoss);
+}
+
+void FrameScaler::Draw(const std::uint16_t* frame, std::uint32_t* target, int pitch, int x, int y,
+                       int width, int height) const {
+  if (width <= 0 || height <= 0) return;
+  // Which frame column each target column shows; the same for every row.
+  std::vector<int> column(static_cast<std::size_t>(width));
+  for (int dx = 0; dx < width; ++dx) column[dx] = dx * kWidth / width;
+  int previousSource = -1;
+  const std::uint32_t* previousRow = nullptr;
+  for (int dy = 0; dy < height; ++dy) {
+    int source = dy * kHeight / height;
+    std::uint32_t* row = target + static_cast<std::ptrdiff_t>(y + dy) * pitch + x;
+    if (source == previousSource) {  // a repeated row of a scaled-up frame: copy it whole
+      std::memcpy(row, previousRow, static_cast<std::size_t>(width) * sizeof *row);
+      continue;
+    }
+    const std::uint16_t* from = frame + source * kWidth;
+    for (int dx = 0; dx < width; ++dx) row[dx] = Convert(from[column[dx]]);
+    previousSource = source;
+    previousRow = row;
+  }
+}
