@@ -1,5 +1,5 @@
-// The first sixteen bytes as a saved game (level, lives, score, difficulty, as the settings store
-// them) and the rest as a level set: the loader hands out only maps inside the data, and a loaded
+// The first sixteen bytes as a saved game (level, lives, score, difficulty, as the store hands
+// them over) and the rest as a level set: the loader hands out only maps inside the data, and a loaded
 // game, whatever it says, starts and steps without reading outside its level set.
 
 #include <cstdint>
@@ -7,7 +7,6 @@
 
 #include "platform/os/threads/clock.h"
 #include "rules/game_rules.h"
-#include "shell/settings_table.h"
 
 namespace {
 
@@ -15,6 +14,18 @@ class NoEffects : public RulesEffects {
  public:
   void PlayGameSound(DWORD) override {}
   void WriteThemeReward(std::int32_t) override {}
+};
+
+// Keeps everything in memory; the saved game is whatever the input says.
+class InputStore : public GameStore {
+ public:
+  SavedGame saved;
+  std::int32_t HighScore() const override { return 0; }
+  void RaiseHighScore(std::int32_t, DWORD) override {}
+  void WriteHighScoreIfDue(DWORD) override {}
+  void WritePendingHighScore() override {}
+  void SaveGame(const SavedGame& game) override { saved = game; }
+  SavedGame LoadSavedGame() const override { return saved; }
 };
 
 std::int32_t Word(const std::uint8_t* data, std::size_t size, std::size_t at) {
@@ -27,9 +38,9 @@ std::int32_t Word(const std::uint8_t* data, std::size_t size, std::size_t at) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   UseRandomSeed(1);
-  SettingsTable settings;
+  InputStore store;
   NoEffects effects;
-  GameRules rules(settings, effects);
+  GameRules rules(store, effects);
   constexpr std::size_t kSaveBytes = 16;
   if (size < kSaveBytes) return 0;
   std::vector<std::uint8_t> bytes(data + kSaveBytes, data + size);
@@ -43,10 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (sum == 0xFFFFFFFFu) return 0;  // keeps the reads
 
-  settings.SetInt(SettingSlot::SavedLevel, Word(data, size, 0));
-  settings.SetInt(SettingSlot::SavedLives, Word(data, size, 4));
-  settings.SetInt(SettingSlot::SavedScore, Word(data, size, 8));
-  settings.SetInt(SettingSlot::SavedDifficulty, Word(data, size, 12));
+  store.saved = {Word(data, size, 0), Word(data, size, 4), Word(data, size, 8),
+                 Word(data, size, 12)};
   DWORD now = 1000;
   if (rules.LoadSavedGame(now)) {
     for (int step = 0; step < 40 && rules.GameRunning(); ++step) {

@@ -4,18 +4,20 @@
 #include <vector>
 
 #include "rules/autopilot.h"
+#include "screens/panel_kind.h"
 
 namespace {
 
 DWORD ButtonFor(const SnapshotPanel& panel, bool gameRunning, std::int32_t difficulty) {
-  static constexpr DWORD kDifficultyButtons[4] = {169, 171, 173, 167};
-  switch (panel.kind) {
-    case kBotMessagePanel:
-    case kBotLevelCompletePanel:
-      return kBotOkButton;
-    case kBotMainMenuPanel:
-      return gameRunning ? kBotResumeButton : kBotNewGameButton;
-    case kBotDifficultyPanel:
+  static constexpr DWORD kDifficultyButtons[4] = {kEasyButton, kNormalButton, kHardButton,
+                                                  kCrazyButton};
+  switch (static_cast<PanelKind>(panel.kind)) {
+    case PanelKind::Message:
+    case PanelKind::LevelComplete:
+      return kOkButton;
+    case PanelKind::MainMenu:
+      return gameRunning ? kResumeButton : kNewGameButton;
+    case PanelKind::DifficultyChoice:
       return kDifficultyButtons[difficulty >= 0 && difficulty < 4 ? difficulty : 1];
     default:
       return 0;

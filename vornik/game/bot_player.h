@@ -17,14 +17,6 @@ struct BotMove {
   DWORD panelKind = 0;         // Tap: the kind of the panel the button is on
 };
 
-constexpr DWORD kBotOkButton = 114;
-constexpr DWORD kBotNewGameButton = 132;
-constexpr DWORD kBotResumeButton = 142;
-constexpr DWORD kBotMessagePanel = 1;
-constexpr DWORD kBotMainMenuPanel = 2;
-constexpr DWORD kBotLevelCompletePanel = 4;
-constexpr DWORD kBotDifficultyPanel = 5;
-
 // `difficulty` (0 to 3) is the one chosen when the difficulty panel is open. Message boxes are
 // confirmed; the main menu resumes a running game and otherwise starts a new one.
 BotMove NextBotMove(const GameSnapshot& snapshot, std::int32_t difficulty);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game/game.h"
+#include "game/layout.h"
 #include "platform/os/threads/clock.h"
 
 namespace {
@@ -12,7 +13,6 @@ constexpr COLORREF kBlack = 0x000000;
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kRed = 0x0000FF;
 constexpr DWORD kTitleMilliseconds = 3000;
-constexpr LONG kHudTop = 240;
 constexpr LONG kBarHeight = 10;
 
 void DrawLine(CGapiSurface& surface, LONG x, LONG y, const char* format, int a, int b = 0) {
@@ -64,7 +64,7 @@ void Game::DrawHud(DWORD now) {
   hudSurface_.FillRect(nullptr, kBlack, 0, nullptr);
   if (!rules_.ExitOpen()) {
     if (rules_.GameRunning() && !panels_.Showing() && !menuBeingBuilt_) rules_.TickAppleTimer(now);
-    LONG width = rules_.AppleTimeLeft() * 240 / rules_.AppleTime();
+    LONG width = rules_.AppleTimeLeft() * kDisplayWidth / rules_.AppleTime();
     if (width > 0) {
       RECT bar{0, 0, width, kBarHeight};
       hudSurface_.FillRect(&bar, kRed, 0, nullptr);

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "game/game.h"
+#include "game/layout.h"
 #include "platform/os/files/resources.h"
 #include "screens/keyed_surface.h"
 
@@ -61,12 +62,12 @@ HRESULT Game::CreatePictures(HINSTANCE instance) {
     // The playfield layers are drawn by panel actions on the window thread too.
     std::lock_guard lock(rules_.Mutex());
     PlayfieldPicture& picture = rules_.Picture();
-    check(MakeKeyedBlank(picture.mapSurface, 240, 240));
-    check(MakeKeyedBlank(picture.playfieldSurface, 240, 240));
+    check(MakeKeyedBlank(picture.mapSurface, kPlayfieldPixels, kPlayfieldPixels));
+    check(MakeKeyedBlank(picture.playfieldSurface, kPlayfieldPixels, kPlayfieldPixels));
     check(LoadKeyedImage(picture.tileStrip, instance, kTileStripId, kBinType));
     check(LoadKeyedImage(picture.appleImage, instance, kAppleId, kBinType));
     check(LoadKeyedImage(titlePicture_, instance, kTitleId, kBinType));
-    check(MakeKeyedBlank(hudSurface_, 240, 80));
+    check(MakeKeyedBlank(hudSurface_, kDisplayWidth, kHudHeight));
     for (int i = 0; i < 4; ++i)
       check(LoadKeyedImage(padImages_[i], instance, kPadIds[i], kButtonsType));
     check(LoadKeyedImage(menuButtonImage_, instance, kMenuButtonId, kButtonsType));

@@ -5,10 +5,8 @@
 #include <optional>
 
 #include "platform/os/types.h"
+#include "game/layout.h"
 #include "rules/grid.h"
-
-// The HUD strip starts at this screen row; above it lies the playfield.
-constexpr LONG kHudTop = 240;
 
 constexpr bool InsideArea(const RECT& area, LONG x, LONG y) {
   return x >= area.left && x < area.right && y >= area.top && y < area.bottom;

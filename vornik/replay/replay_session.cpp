@@ -3,6 +3,7 @@
 #include "game/bot_player.h"
 #include "game/vornik_config.h"
 #include "platform/os/files/png_image.h"
+#include "screens/panel_kind.h"
 #include "shell/settings_table.h"
 
 namespace {
@@ -101,7 +102,7 @@ void ReplaySession::Autoplay(std::uint64_t levels) {
     } else if (move.kind == BotMove::Kind::Tap) {
       game_.OnStylusDown(move.x, move.y);
       game_.OnStylusUp(move.x, move.y);
-      if (move.panelKind == kBotLevelCompletePanel && move.buttonId == kBotOkButton) {
+      if (move.panelKind == static_cast<DWORD>(PanelKind::LevelComplete) && move.buttonId == kOkButton) {
         ++completed;
         lastProgress = clock_.Now();
         if (completed == levels) break;

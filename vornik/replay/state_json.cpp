@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "platform/os/utf.h"
+#include "rules/grid.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ void AppendPanel(std::string& out, const SnapshotPanel& panel) {
 std::vector<std::pair<int, int>> ApplesOf(const GameSnapshot& snapshot) {
   std::vector<std::pair<int, int>> apples;  // grid order is x, then y already
   for (int cell = 0; cell < 576; ++cell)
-    if (snapshot.grid[cell] == 140) apples.emplace_back(cell / 24, cell % 24);
+    if (snapshot.grid[cell] == kAppleCell) apples.emplace_back(cell / kGridSize, cell % kGridSize);
   return apples;
 }
 

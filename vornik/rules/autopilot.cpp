@@ -3,21 +3,21 @@
 #include <algorithm>
 #include <vector>
 
+#include "rules/grid.h"
+
 namespace {
 
-constexpr int kSide = 24;
-constexpr int kCells = kSide * kSide;
 constexpr std::uint8_t kApple = 140;
 constexpr int kStepX[4] = {0, 1, 0, -1};
 constexpr int kStepY[4] = {-1, 0, 1, 0};
 constexpr int kUnreached = -1;
 
 int Index(int x, int y) {
-  return kSide * x + y;
+  return kGridSize * x + y;
 }
 
 bool Inside(int x, int y) {
-  return x >= 0 && x < kSide && y >= 0 && y < kSide;
+  return x >= 0 && x < kGridSize && y >= 0 && y < kGridSize;
 }
 
 // The snake as obstacles that clear with time: a body cell can be entered by the move that
@@ -45,12 +45,12 @@ class Obstacles {
 
  private:
   const std::array<std::uint8_t, 576>& grid_;
-  std::array<int, kCells> freeAfter_{};
+  std::array<int, kCellCount> freeAfter_{};
 };
 
 struct Search {
-  std::array<int, kCells> distance;
-  std::array<int, kCells> firstMove;
+  std::array<int, kCellCount> distance;
+  std::array<int, kCellCount> firstMove;
 };
 
 // Breadth-first from `head`, `movesDone` moves from now; the first move may not reverse the snake.
@@ -99,7 +99,7 @@ std::int32_t ChooseDirection(const AutopilotView& view) {
   const Search search = Explore(obstacles, head, view.direction);
 
   int target = kUnreached;
-  for (int cell = 0; cell < kCells; ++cell) {
+  for (int cell = 0; cell < kCellCount; ++cell) {
     const bool wanted = view.exitOpen ? cell == Index(12, 0) : (*view.grid)[cell] == kApple;
     if (!wanted || search.distance[cell] == kUnreached) continue;
     if (target == kUnreached || search.distance[cell] < search.distance[target]) target = cell;

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "rules/apple_placement.h"
-#include "shell/settings_table.h"
 
 namespace {
 
@@ -44,13 +43,13 @@ std::u16string_view MessageText(RulesMessage message) {
   return u"";
 }
 
-GameRules::GameRules(SettingsTable& settings, RulesEffects& effects)
-    : settings_(settings), effects_(effects) {
+GameRules::GameRules(GameStore& store, RulesEffects& effects)
+    : store_(store), effects_(effects) {
   LoadHighScore();
 }
 
 void GameRules::LoadHighScore() {
-  highScore_ = settings_.GetInt(SettingSlot::HighScore);
+  highScore_ = store_.HighScore();
 }
 
 std::int32_t GameRules::AppleTime() const {
@@ -125,7 +124,7 @@ RulesMessage GameRules::StepGame(DWORD now) {
 RulesMessage GameRules::StepLocked(DWORD now) {
   const DifficultyRules& rules = kDifficulties[difficulty_];
   lastStepTime_ = now;
-  settings_.WriteHighScoreIfDue(now);
+  store_.WriteHighScoreIfDue(now);
   snake_.Move(RequestedDirection());
   picture_.DrawPlayfield(grid_, snake_);
   const SnakeCell head = snake_.Head();
@@ -150,7 +149,7 @@ RulesMessage GameRules::StepLocked(DWORD now) {
     gameRunning_ = false;
     lives_ = 0;
     level_ = 1;
-    settings_.WritePendingHighScore();
+    store_.WritePendingHighScore();
     return RulesMessage::GameOver;
   }
 
@@ -202,8 +201,7 @@ void GameRules::AwardPoints(std::int32_t points) {
   score_ = static_cast<std::int32_t>(std::min<std::int64_t>(score + points, INT32_MAX));
   if (score_ > highScore_) {
     highScore_ = score_.load();
-    settings_.SetInt(SettingSlot::HighScore, highScore_);
-    settings_.HighScoreRose(lastStepTime_);
+    store_.RaiseHighScore(highScore_, lastStepTime_);
   }
 }
 
@@ -216,21 +214,18 @@ void GameRules::OpenExit() {
 void GameRules::SaveGame() {
   std::lock_guard lock(mutex_);
   if (lives_ < 0 || score_ <= 0) return;
-  settings_.SetInt(SettingSlot::SavedLevel, SettingsTable::Masked(level_));
-  settings_.SetInt(SettingSlot::SavedLives, SettingsTable::Masked(lives_));
-  settings_.SetInt(SettingSlot::SavedScore, SettingsTable::Masked(score_));
-  settings_.SetInt(SettingSlot::SavedDifficulty, difficulty_);
-  settings_.WriteThrough();
+  store_.SaveGame({level_, lives_, score_, difficulty_});
 }
 
 bool GameRules::LoadSavedGame(DWORD now) {
   std::lock_guard lock(mutex_);
-  std::int32_t level = settings_.GetSavedLevel();
-  std::int32_t difficulty = settings_.GetInt(SettingSlot::SavedDifficulty);
+  const SavedGame saved = store_.LoadSavedGame();
+  std::int32_t level = saved.level;
+  std::int32_t difficulty = saved.difficulty;
   if (level <= 0 || !levels_.HasLevel(level) || !ValidDifficulty(difficulty)) return false;
   // A hand-edited save could give counts that wrap once play adds to them.
-  std::int32_t lives = settings_.GetSavedLives();
-  std::int32_t score = settings_.GetSavedScore();
+  std::int32_t lives = saved.lives;
+  std::int32_t score = saved.score;
   if (lives < kMinSavedLives || lives > kMaxSavedLives || score < 0) return false;
   lives_ = lives;
   score_ = score;

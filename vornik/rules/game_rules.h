@@ -17,11 +17,10 @@
 
 #include "rules/difficulty.h"
 #include "rules/grid.h"
+#include "rules/game_store.h"
 #include "rules/level_set.h"
 #include "rules/playfield_picture.h"
 #include "rules/snake.h"
-
-class SettingsTable;
 
 // What the game must tell the player after a step.
 enum class RulesMessage { None, LevelComplete, RanIntoItself, RanIntoWall, GameOver };
@@ -37,13 +36,13 @@ class RulesEffects {
 
 class GameRules {
  public:
-  GameRules(SettingsTable& settings, RulesEffects& effects);
+  GameRules(GameStore& store, RulesEffects& effects);
 
   LevelSet& Levels() { return levels_; }
   const LevelSet& Levels() const { return levels_; }
   PlayfieldPicture& Picture() { return picture_; }
 
-  // The high score as the settings hold it now.
+  // The high score as the store holds it now.
   void LoadHighScore();
 
   // Level 1 into the grid, the map layer and the playfield picture, without starting a game.
@@ -98,7 +97,7 @@ class GameRules {
   void AwardPoints(std::int32_t points);
   void OpenExit();
 
-  SettingsTable& settings_;
+  GameStore& store_;
   RulesEffects& effects_;
   mutable std::recursive_mutex mutex_;
   LevelSet levels_;

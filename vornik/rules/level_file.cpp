@@ -5,13 +5,13 @@
 #include <cstring>
 #include <memory>
 
+#include "rules/grid.h"
+
 namespace {
 
-constexpr int kSide = 24;
-constexpr std::uint8_t kAppleCode = 140;
 
 bool IsWall(std::uint8_t code) {
-  return code != 0 && code != kAppleCode;
+  return code != 0 && code != kAppleCell;
 }
 
 std::string At(int x, int y) {
@@ -22,11 +22,11 @@ std::string At(int x, int y) {
 
 // The first problem of one map, or empty.
 std::string MapProblem(std::span<const std::uint8_t> map) {
-  const auto cell = [&](int x, int y) { return map[kSide * x + y]; };
+  const auto cell = [&](int x, int y) { return map[kGridSize * x + y]; };
   if (!IsWall(cell(12, 0))) return "exit cell (12, 0) is not a wall";
   if (IsWall(cell(11, 22))) return "start cell (11, 22) is a wall";
-  for (int i = 0; i < kSide; ++i) {
-    const int ring[4][2] = {{i, 0}, {i, kSide - 1}, {0, i}, {kSide - 1, i}};
+  for (int i = 0; i < kGridSize; ++i) {
+    const int ring[4][2] = {{i, 0}, {i, kGridSize - 1}, {0, i}, {kGridSize - 1, i}};
     for (const auto& [x, y] : ring)
       if (!IsWall(cell(x, y))) return "border open at " + At(x, y);
   }

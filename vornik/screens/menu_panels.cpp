@@ -1,8 +1,6 @@
 #include "screens/menu_panels.h"
 
 namespace {
-constexpr LONG kScreenWidth = 240;
-constexpr LONG kScreenHeight = 320;
 
 // A button with the pressed picture that belongs to `id`, placed at (x, y) in its panel.
 std::unique_ptr<ImageButton> MakeButton(HINSTANCE instance, DWORD id, LONG x, LONG y) {
@@ -19,12 +17,12 @@ LONG CentredColumn(LONG panelWidth, const ImageButton& probe) {
 }  // namespace
 
 std::unique_ptr<Panel> BuildMainMenu(HINSTANCE instance, bool gameRunning) {
-  auto panel = std::make_unique<Panel>(kScreenWidth, kScreenHeight, instance);
+  auto panel = std::make_unique<Panel>(kDisplayWidth, kDisplayHeight, instance);
   panel->SetKind(PanelKind::MainMenu);
-  panel->CenterIn(-1, -1, kScreenWidth, kScreenHeight);
+  panel->CenterIn(-1, -1, kDisplayWidth, kDisplayHeight);
 
   auto newGame = MakeButton(instance, kNewGameButton, 0, 40);
-  const LONG column = CentredColumn(kScreenWidth, *newGame);
+  const LONG column = CentredColumn(kDisplayWidth, *newGame);
   newGame->x = column;
   panel->AddButton(std::move(newGame));
   panel->AddButton(MakeButton(instance, kLoadGameButton, column, 90));
@@ -40,7 +38,7 @@ std::unique_ptr<Panel> BuildDifficultyChoice(HINSTANCE instance) {
   constexpr LONG kSide = 200;
   auto panel = std::make_unique<Panel>(kSide, kSide, instance);
   panel->SetKind(PanelKind::DifficultyChoice);
-  panel->CenterIn(-1, -1, kScreenWidth, kScreenHeight);
+  panel->CenterIn(-1, -1, kDisplayWidth, kDisplayHeight);
 
   auto easy = MakeButton(instance, kEasyButton, 0, 16);
   const LONG column = CentredColumn(kSide, *easy);
@@ -57,7 +55,7 @@ std::unique_ptr<Panel> BuildMessage(HINSTANCE instance, std::u16string_view text
   constexpr LONG kOkWidth = 60, kOkHeight = 30, kBottomMargin = 20;
   auto panel = std::make_unique<Panel>(kWidth, kHeight, instance);
   panel->SetKind(kind);
-  panel->CenterIn(-1, -1, kScreenWidth, kScreenHeight);
+  panel->CenterIn(-1, -1, kDisplayWidth, kDisplayHeight);
   panel->SetText(text);
   panel->AddButton(MakeButton(instance, kOkButton, kWidth / 2 - kOkWidth / 2,
                               kHeight - kOkHeight - kBottomMargin));

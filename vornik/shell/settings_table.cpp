@@ -101,6 +101,23 @@ std::int32_t SettingsTable::GetSavedScore() const {
   return stored == kNoSavedScore ? 0 : Masked(stored);
 }
 
+void SettingsTable::RaiseHighScore(std::int32_t score, DWORD now) {
+  SetInt(SettingSlot::HighScore, score);
+  HighScoreRose(now);
+}
+
+void SettingsTable::SaveGame(const SavedGame& game) {
+  SetInt(SettingSlot::SavedLevel, Masked(game.level));
+  SetInt(SettingSlot::SavedLives, Masked(game.lives));
+  SetInt(SettingSlot::SavedScore, Masked(game.score));
+  SetInt(SettingSlot::SavedDifficulty, game.difficulty);
+  WriteThrough();
+}
+
+SavedGame SettingsTable::LoadSavedGame() const {
+  return {GetSavedLevel(), GetSavedLives(), GetSavedScore(), GetInt(SettingSlot::SavedDifficulty)};
+}
+
 void SettingsTable::SetText(std::u16string_view text) {
   textLength_ = std::min(text.size(), kMaxTextUnits);
   std::copy_n(text.begin(), textLength_, text_.begin());

@@ -14,6 +14,7 @@
 
 #include "platform/os/errors.h"
 #include "platform/os/types.h"
+#include "rules/game_store.h"
 
 // The integer slots; each is named after its registry value.
 enum class SettingSlot : int {
@@ -26,7 +27,7 @@ enum class SettingSlot : int {
   SoundOff = 6,         // "ikM", 1 off, 0 on
 };
 
-class SettingsTable {
+class SettingsTable final : public GameStore {
  public:
   static constexpr int kIntSlotCount = 7;
   static constexpr std::size_t kMaxTextUnits = 1023;
@@ -41,7 +42,7 @@ class SettingsTable {
 
   constexpr SettingsTable() = default;
   // Saves once more when loaded, so even a run that failed early leaves its values behind.
-  ~SettingsTable();
+  ~SettingsTable() override;
   SettingsTable(const SettingsTable&) = delete;
   SettingsTable& operator=(const SettingsTable&) = delete;
 
@@ -62,9 +63,9 @@ class SettingsTable {
   // kHighScoreWriteSpacingMs old, by the first WriteHighScoreIfDue after that. `now` is the
   // tick count of the game's clock.
   void HighScoreRose(DWORD now);
-  void WriteHighScoreIfDue(DWORD now);
+  void WriteHighScoreIfDue(DWORD now) override;
   // Writes a high score that is still waiting (at game over).
-  void WritePendingHighScore();
+  void WritePendingHighScore() override;
   static constexpr DWORD kHighScoreWriteSpacingMs = 1000;
 
   // After the exit save (the game's destructor): false when the values are not on disk, also
@@ -82,6 +83,12 @@ class SettingsTable {
   std::int32_t GetSavedLevel() const;
   std::int32_t GetSavedLives() const;
   std::int32_t GetSavedScore() const;
+
+  // The rules' store: the high score and the saved game in their slots, the saved game masked.
+  std::int32_t HighScore() const override { return GetInt(SettingSlot::HighScore); }
+  void RaiseHighScore(std::int32_t score, DWORD now) override;
+  void SaveGame(const SavedGame& game) override;
+  SavedGame LoadSavedGame() const override;
 
   // "fkNone" and "skNone": kept and written, not used by the game, main thread only.
   std::int64_t GetInt64() const { return int64_.value.load(std::memory_order_relaxed); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/os/types.h"
+#include "platform/os/window/display_size.h"
 
 // Statuses.
 constexpr HRESULT GD_OK = 0;
@@ -22,9 +23,6 @@ constexpr HRESULT GDERR_BITMAPREADERROR = static_cast<HRESULT>(0xC8660040u);  //
 constexpr HRESULT GDERR_UNSUPPORTEDMODE = static_cast<HRESULT>(0xC8660050u);
 constexpr HRESULT GDERR_NOFRAMESINK = static_cast<HRESULT>(0xC8660060u);  // window shows nothing
 constexpr HRESULT GDWARN_FRAMELATE = static_cast<HRESULT>(0x48660100u);   // success, but late
-
-constexpr int kDisplayWidth = 240;
-constexpr int kDisplayHeight = 320;
 
 // CreateSurface flags.
 constexpr DWORD GDSURFACE_SYSTEMMEMORY = 1;

@@ -9,13 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/os/window/display_size.h"
 #include "platform/os/window/frame_scaler.h"
 #include "platform/os/files/png_image.h"
 
 namespace {
-
-constexpr int kWidth = 240;
-constexpr int kHeight = 320;
 
 Uint32 wakeEventType = 0;
 std::atomic<bool> wakePending{false};
@@ -108,20 +106,20 @@ void ReportFirstFrame() {
 int InitialScale() {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0) return 1;
-  return std::max(1, usable.h * 85 / 100 / kHeight);
+  return std::max(1, usable.h * 85 / 100 / kDisplayHeight);
 }
 
 }  // namespace
 
 DisplayLayout DisplayLayout::Fit(int windowWidth, int windowHeight) {
   DisplayLayout layout;
-  int scale = std::min(windowWidth / kWidth, windowHeight / kHeight);
+  int scale = std::min(windowWidth / kDisplayWidth, windowHeight / kDisplayHeight);
   if (scale >= 1) {
-    layout.width = kWidth * scale;
-    layout.height = kHeight * scale;
+    layout.width = kDisplayWidth * scale;
+    layout.height = kDisplayHeight * scale;
   } else {  // smaller than the display itself: shrink, keeping the shape
-    layout.width = std::max(1, std::min(windowWidth, windowHeight * kWidth / kHeight));
-    layout.height = std::max(1, layout.width * kHeight / kWidth);
+    layout.width = std::max(1, std::min(windowWidth, windowHeight * kDisplayWidth / kDisplayHeight));
+    layout.height = std::max(1, layout.width * kDisplayHeight / kDisplayWidth);
   }
   layout.x = (windowWidth - layout.width) / 2;
   layout.y = (windowHeight - layout.height) / 2;
@@ -134,8 +132,8 @@ void DisplayLayout::WindowToDisplay(LONG& px, LONG& py) const {
     long long scaled = static_cast<long long>(v - origin) * logical;
     return static_cast<LONG>(scaled >= 0 ? scaled / size : (scaled - size + 1) / size);
   };
-  px = map(px, x, width, kWidth);
-  py = map(py, y, height, kHeight);
+  px = map(px, x, width, kDisplayWidth);
+  py = map(py, y, height, kDisplayHeight);
 }
 
 std::unique_ptr<DesktopWindow> DesktopWindow::Create(const std::string& title,
@@ -153,14 +151,14 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Create(const std::string& title,
   int scale = InitialScale();
   self->window_ =
       SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       kWidth * scale, kHeight * scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+                       kDisplayWidth * scale, kDisplayHeight * scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (!self->window_) {
     reason = SDL_GetError();
     RecordFailure(reason);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  SDL_SetWindowMinimumSize(self->window_, kWidth / 2, kHeight / 2);
+  SDL_SetWindowMinimumSize(self->window_, kDisplayWidth / 2, kDisplayHeight / 2);
   RgbaImage icon;
   if (!iconPng.empty() && DecodePng(iconPng, icon)) {
     if (SDL_Surface* surface =
@@ -172,7 +170,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Create(const std::string& title,
   }
   self->headless_ = headless;
   self->setupDone_ = headless;
-  self->frame_.assign(static_cast<std::size_t>(kWidth) * kHeight, 0);
+  self->frame_.assign(static_cast<std::size_t>(kDisplayWidth) * kDisplayHeight, 0);
   self->frameDirty_ = true;
   self->UpdateLayout();
   return self;
@@ -187,16 +185,16 @@ DesktopWindow::~DesktopWindow() {
 }
 
 void DesktopWindow::SubmitFrame(const std::uint16_t* pixels, int width, int height, int pitch) {
-  if (width != kWidth || height != kHeight) return;
+  if (width != kDisplayWidth || height != kDisplayHeight) return;
   {
     std::lock_guard<std::mutex> hold(frameLock_);
     bool same = true;
-    for (int y = 0; y < kHeight; ++y) {
+    for (int y = 0; y < kDisplayHeight; ++y) {
       const std::uint16_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
-      std::uint16_t* kept = frame_.data() + y * kWidth;
-      if (same && std::memcmp(kept, row, kWidth * sizeof(std::uint16_t)) == 0) continue;
+      std::uint16_t* kept = frame_.data() + y * kDisplayWidth;
+      if (same && std::memcmp(kept, row, kDisplayWidth * sizeof(std::uint16_t)) == 0) continue;
       same = false;
-      std::memcpy(kept, row, kWidth * sizeof(std::uint16_t));
+      std::memcpy(kept, row, kDisplayWidth * sizeof(std::uint16_t));
     }
     if (same) return;
     frameDirty_ = true;
@@ -216,7 +214,7 @@ std::vector<std::uint16_t> DesktopWindow::LastFrame() const {
 }
 
 void DesktopWindow::UpdateLayout() {
-  int w = kWidth, h = kHeight;
+  int w = kDisplayWidth, h = kDisplayHeight;
   SDL_GetWindowSizeInPixels(window_, &w, &h);
   drawWhole_ = true;
   std::lock_guard<std::mutex> hold(frameLock_);
@@ -257,7 +255,7 @@ bool DesktopWindow::DrawFrameInto(SDL_Surface* surface, bool whole) {
     scaler_->Draw(frame_.data(), static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4,
                   at.x, at.y, at.width, at.height);
   } else if (SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-                 frame_.data(), kWidth, kHeight, 16, kWidth * 2, SDL_PIXELFORMAT_RGB565)) {
+                 frame_.data(), kDisplayWidth, kDisplayHeight, 16, kDisplayWidth * 2, SDL_PIXELFORMAT_RGB565)) {
     // Rare pixel formats: SDL converts and scales.
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     SDL_Rect target{layout_.x, layout_.y, layout_.width, layout_.height};

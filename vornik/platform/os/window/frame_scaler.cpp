@@ -1,12 +1,11 @@
 #include "platform/os/window/frame_scaler.h"
 
+#include "platform/os/window/display_size.h"
+
 #include <cstring>
 #include <vector>
 
 namespace {
-
-constexpr int kWidth = 240;
-constexpr int kHeight = 320;
 
 // 5 or 6 bits widened to 8 by repeating the top bits, so full intensity stays full.
 constexpr std::uint32_t Widen5(std::uint32_t v) {
@@ -38,17 +37,17 @@ void FrameScaler::Draw(const std::uint16_t* frame, std::uint32_t* target, int pi
   if (width <= 0 || height <= 0) return;
   // Which frame column each target column shows; the same for every row.
   std::vector<int> column(static_cast<std::size_t>(width));
-  for (int dx = 0; dx < width; ++dx) column[dx] = dx * kWidth / width;
+  for (int dx = 0; dx < width; ++dx) column[dx] = dx * kDisplayWidth / width;
   int previousSource = -1;
   const std::uint32_t* previousRow = nullptr;
   for (int dy = 0; dy < height; ++dy) {
-    int source = dy * kHeight / height;
+    int source = dy * kDisplayHeight / height;
     std::uint32_t* row = target + static_cast<std::ptrdiff_t>(y + dy) * pitch + x;
     if (source == previousSource) {  // a repeated row of a scaled-up frame: copy it whole
       std::memcpy(row, previousRow, static_cast<std::size_t>(width) * sizeof *row);
       continue;
     }
-    const std::uint16_t* from = frame + source * kWidth;
+    const std::uint16_t* from = frame + source * kDisplayWidth;
     for (int dx = 0; dx < width; ++dx) row[dx] = Convert(from[column[dx]]);
     previousSource = source;
     previousRow = row;

@@ -11,6 +11,7 @@
 
 #include "platform/os/threads/clock.h"
 #include "platform/os/window/desktop_window.h"
+#include "platform/os/window/display_size.h"
 #include "platform/os/threads/kernel_object.h"
 #include "platform/os/window/present_registry.h"
 #include "platform/os/files/resources.h"
@@ -273,9 +274,9 @@ BOOL MoveWindow(HWND window, int, int, int, int, BOOL) {
 int GetSystemMetrics(int index) {
   switch (index) {
     case SM_CXSCREEN:
-      return 240;
+      return kDisplayWidth;
     case SM_CYSCREEN:
-      return 320;
+      return kDisplayHeight;
     default:
       return 0;
   }
