@@ -2,9 +2,9 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "HandOff.h"
+#include "core/HandOff.h"
+#include "core/RegistryStore.h"
 #include "platform/MessageBoxes.h"
-#include "platform/RegistryStore.h"
 #include "wizard/fmSetup.h"
 
 int main(int argc, char** argv) {

@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <cstring>
 
-#include "uScramble.h"
+#include "core/uScramble.h"
 
 namespace {
 

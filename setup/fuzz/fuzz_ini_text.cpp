@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "IniDocument.h"
-#include "platform/TextEncoding.h"
+#include "core/IniDocument.h"
+#include "core/TextEncoding.h"
 
 // Plain INI text such as the pointer file, decoded as the setup decodes it.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "SetupError.h"
+#include "core/SetupError.h"
 #include "platform/RtfReader.h"
 
 // Licence texts as the licence page loads them: RTF (the fuzzer finds the header in the seeds)

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Languages.h"
-#include "uScramble.h"
+#include "core/Languages.h"
+#include "core/uScramble.h"
 
 // Scrambled bytes as they come from a setup data file, through every read the wizard makes.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "SetupError.h"
+#include "core/SetupError.h"
 #include "platform/SidePicture.h"
 
 // A side picture as the wizard loads it from the folder: the first byte picks the extension, the

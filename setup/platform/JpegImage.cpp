@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "SetupError.h"
+#include "core/SetupError.h"
 
 namespace {
 

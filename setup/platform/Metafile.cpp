@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "SetupError.h"
+#include "core/SetupError.h"
 
 namespace {
 

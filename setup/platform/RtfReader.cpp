@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "SetupError.h"
-#include "platform/TextEncoding.h"
+#include "core/SetupError.h"
+#include "core/TextEncoding.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <QFileInfo>
 #include <QImageReader>
 
-#include "SetupError.h"
+#include "core/SetupError.h"
+#include "core/WholeFile.h"
 #include "platform/JpegImage.h"
 #include "platform/Metafile.h"
-#include "platform/WholeFile.h"
 
 QImage LoadSidePicture(const QString& path) {
   const QString extension = QFileInfo(path).suffix().toLower();

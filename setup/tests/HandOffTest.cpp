@@ -9,8 +9,8 @@
 #include <csignal>
 #include <vector>
 
-#include "HandOff.h"
-#include "SetupError.h"
+#include "core/HandOff.h"
+#include "core/SetupError.h"
 
 namespace {
 

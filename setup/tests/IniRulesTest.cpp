@@ -3,8 +3,8 @@
 #include <QTemporaryDir>
 #include <optional>
 
-#include "IniDocument.h"
-#include "uScramble.h"
+#include "core/IniDocument.h"
+#include "core/uScramble.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <cstdlib>
 
-#include "SetupError.h"
+#include "core/SetupError.h"
 #include "platform/JpegImage.h"
 
 namespace {

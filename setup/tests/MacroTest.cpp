@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "uScramble.h"
+#include "core/uScramble.h"
 
 namespace {
 

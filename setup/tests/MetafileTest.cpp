@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "MetafileFixture.h"
-#include "SetupError.h"
+#include "core/SetupError.h"
 #include "platform/Metafile.h"
 
 using namespace metafile_fixture;

@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <random>
 
-#include "Languages.h"
-#include "uScramble.h"
+#include "core/Languages.h"
+#include "core/uScramble.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <optional>
 
-#include "SetupError.h"
-#include "platform/RegistryStore.h"
+#include "core/RegistryStore.h"
+#include "core/SetupError.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include "SetupError.h"
+#include "core/SetupError.h"
 #include "platform/RtfReader.h"
 #include "wizard/RichEditReplaceAll.h"
 

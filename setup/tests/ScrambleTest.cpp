@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "SetupError.h"
-#include "uScramble.h"
+#include "core/SetupError.h"
+#include "core/uScramble.h"
 
 namespace {
 

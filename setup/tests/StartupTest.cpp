@@ -9,8 +9,8 @@
 #include <stdexcept>
 
 #include "MetafileFixture.h"
-#include "SetupError.h"
 #include "WizardFixture.h"
+#include "core/SetupError.h"
 #include "wizard/frContainer.h"
 #include "wizard/frWizardBase.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/TextEncoding.h"
+#include "core/TextEncoding.h"
 
 namespace {
 

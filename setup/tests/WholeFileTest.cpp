@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "SetupError.h"
-#include "platform/WholeFile.h"
+#include "core/SetupError.h"
+#include "core/WholeFile.h"
 
 namespace {
 

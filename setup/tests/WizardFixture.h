@@ -13,8 +13,8 @@
 #include <exception>
 #include <memory>
 
+#include "core/RegistryStore.h"
 #include "platform/MessageBoxes.h"
-#include "platform/RegistryStore.h"
 #include "wizard/fmSetup.h"
 
 // Clicks a radio button on its indicator, where a user clicks.

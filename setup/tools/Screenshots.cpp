@@ -11,8 +11,8 @@
 #include <cstdio>
 
 #include "EnhancedMetafileWriter.h"
+#include "core/RegistryStore.h"
 #include "platform/MessageBoxes.h"
-#include "platform/RegistryStore.h"
 #include "platform/SidePicture.h"
 #include "wizard/fmSetup.h"
 #include "wizard/frContainer.h"

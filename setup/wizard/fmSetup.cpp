@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <new>
 
-#include "HandOff.h"
-#include "IniDocument.h"
-#include "SetupError.h"
+#include "core/HandOff.h"
+#include "core/IniDocument.h"
+#include "core/RegistryStore.h"
+#include "core/SetupError.h"
 #include "platform/MessageBoxes.h"
-#include "platform/RegistryStore.h"
 #include "platform/SidePicture.h"
 #include "wizard/frContainer.h"
 

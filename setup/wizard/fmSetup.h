@@ -6,9 +6,9 @@
 #include <functional>
 #include <memory>
 
-#include "Languages.h"
+#include "core/Languages.h"
+#include "core/uScramble.h"
 #include "platform/StandardTranslations.h"
-#include "uScramble.h"
 
 class MessageBoxes;
 class TfrmContainter;

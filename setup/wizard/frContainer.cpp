@@ -9,7 +9,7 @@
 #include <QRadioButton>
 #include <algorithm>
 
-#include "Languages.h"
+#include "core/Languages.h"
 #include "platform/SidePicture.h"
 #include "wizard/frFinish.h"
 #include "wizard/frLicense.h"

@@ -6,11 +6,11 @@
 #include <QRadioButton>
 #include <QTextEdit>
 
-#include "HandOff.h"
-#include "Languages.h"
-#include "SetupError.h"
+#include "core/HandOff.h"
+#include "core/Languages.h"
+#include "core/SetupError.h"
+#include "core/WholeFile.h"
 #include "platform/RtfReader.h"
-#include "platform/WholeFile.h"
 #include "wizard/RichEditReplaceAll.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 
-#include "Languages.h"
+#include "core/Languages.h"
 
 TfrmWelcome::TfrmWelcome(QWidget* parent)
     : TfrmWizardBase(1, parent),

@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "Languages.h"
+#include "core/Languages.h"
 
 TfrmWizardBase::TfrmWizardBase(std::int32_t pageKind, QWidget* parent)
     : QWidget(parent), pageKind_(pageKind) {}

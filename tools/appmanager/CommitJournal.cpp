@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "SetupError.h"
+#include "core/SetupError.h"
 
 namespace {
 

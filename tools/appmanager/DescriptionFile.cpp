@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "IniDocument.h"
-#include "SetupError.h"
-#include "platform/TextEncoding.h"
+#include "core/IniDocument.h"
+#include "core/SetupError.h"
+#include "core/TextEncoding.h"
 
 namespace {
 

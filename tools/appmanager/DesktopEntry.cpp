@@ -3,7 +3,7 @@
 #include <QStringDecoder>
 #include <QStringList>
 
-#include "SetupError.h"
+#include "core/SetupError.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <csignal>
 
-#include "SetupError.h"
+#include "core/SetupError.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "EndingSignals.h"
 #include "Installer.h"
 #include "ProgressWindow.h"
-#include "SetupError.h"
+#include "core/SetupError.h"
 
 namespace {
 

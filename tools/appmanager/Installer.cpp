@@ -8,8 +8,8 @@
 #include "EndingSignals.h"
 #include "Manifest.h"
 #include "PackageReader.h"
-#include "SetupError.h"
 #include "StagedFiles.h"
+#include "core/SetupError.h"
 
 namespace {
 

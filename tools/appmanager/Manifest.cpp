@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include "SetupError.h"
+#include "core/SetupError.h"
 
 namespace {
 

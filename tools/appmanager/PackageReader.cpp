@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 #include <memory>
 
-#include "SetupError.h"
+#include "core/SetupError.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "CommitJournal.h"
-#include "SetupError.h"
+#include "core/SetupError.h"
 
 StateLock::StateLock(const InstallLocations& where) {
   if (!QDir().mkpath(where.stateDir)) {

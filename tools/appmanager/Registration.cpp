@@ -2,8 +2,8 @@
 
 #include <QFileInfo>
 
-#include "SetupError.h"
-#include "platform/RegistryStore.h"
+#include "core/RegistryStore.h"
+#include "core/SetupError.h"
 
 QString RegisterAppManager(RegistryStore& store, const QString& program) {
   const QFileInfo info(program);

@@ -2,8 +2,8 @@
 
 #include "EndingSignals.h"
 #include "Manifest.h"
-#include "SetupError.h"
 #include "StagedFiles.h"
+#include "core/SetupError.h"
 
 UninstallResult UninstallForUser(const InstallLocations& where) {
   const auto manifest = ReadManifest(where.ManifestFile());

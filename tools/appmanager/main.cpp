@@ -10,9 +10,9 @@
 #include "InstallSession.h"
 #include "Recovery.h"
 #include "Registration.h"
-#include "SetupError.h"
 #include "Uninstaller.h"
-#include "platform/RegistryStore.h"
+#include "core/RegistryStore.h"
+#include "core/SetupError.h"
 
 namespace {
 

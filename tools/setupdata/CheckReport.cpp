@@ -2,8 +2,8 @@
 
 #include <QSet>
 
-#include "Languages.h"
-#include "SetupError.h"
+#include "core/Languages.h"
+#include "core/SetupError.h"
 
 namespace {
 

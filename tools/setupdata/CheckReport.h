@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "uScramble.h"
+#include "core/uScramble.h"
 
 // Prints what the setup will make of this setup data. Returns false when the setup could not
 // start with it (its default language is unknown or not among its languages).

@@ -4,9 +4,9 @@
 #include <QSaveFile>
 
 #include "CheckReport.h"
-#include "SetupError.h"
+#include "core/SetupError.h"
+#include "core/uScramble.h"
 #include "project_version.h"
-#include "uScramble.h"
 
 namespace {
 

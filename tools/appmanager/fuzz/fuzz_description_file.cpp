@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "DescriptionFile.h"
-#include "SetupError.h"
+#include "core/SetupError.h"
 
 // Any text as the description file: it is either refused with ESetupError or names a component
 // and one package file in the description file's own folder. Seeds: corpus/description_file.

@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "PackageReader.h"
-#include "SetupError.h"
+#include "core/SetupError.h"
 
 // Any bytes as the game's package: either refused with ESetupError, or every wanted member comes
 // back, no larger than the limit. Short inputs are also tried as a member name: one that passes

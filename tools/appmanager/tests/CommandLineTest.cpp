@@ -8,7 +8,7 @@
 #include "CabBuilder.h"
 #include "Registration.h"
 #include "TestHome.h"
-#include "platform/RegistryStore.h"
+#include "core/RegistryStore.h"
 
 namespace {
 

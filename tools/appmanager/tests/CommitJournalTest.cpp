@@ -8,7 +8,7 @@
 
 #include "CabBuilder.h"
 #include "CommitJournal.h"
-#include "SetupError.h"
+#include "core/SetupError.h"
 
 namespace {
 

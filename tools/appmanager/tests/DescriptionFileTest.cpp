@@ -5,7 +5,7 @@
 
 #include "CabBuilder.h"
 #include "DescriptionFile.h"
-#include "SetupError.h"
+#include "core/SetupError.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DesktopEntry.h"
-#include "SetupError.h"
+#include "core/SetupError.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "CabBuilder.h"
 #include "DesktopEntry.h"
 #include "Installer.h"
-#include "SetupError.h"
 #include "TestHome.h"
+#include "core/SetupError.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "CabBuilder.h"
 #include "CommitJournal.h"
 #include "Recovery.h"
-#include "SetupError.h"
 #include "TestHome.h"
+#include "core/SetupError.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 
 #include "CabBuilder.h"
-#include "SetupError.h"
 #include "StagedFiles.h"
+#include "core/SetupError.h"
 
 namespace {
 

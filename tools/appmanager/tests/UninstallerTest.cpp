@@ -6,9 +6,9 @@
 #include "CabBuilder.h"
 #include "Installer.h"
 #include "Manifest.h"
-#include "SetupError.h"
 #include "TestHome.h"
 #include "Uninstaller.h"
+#include "core/SetupError.h"
 
 namespace {
 

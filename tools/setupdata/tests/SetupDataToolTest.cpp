@@ -4,8 +4,8 @@
 #include <QTemporaryDir>
 #include <sstream>
 
-#include "HandOff.h"
 #include "SetupDataTool.h"
+#include "core/HandOff.h"
 
 namespace {
 

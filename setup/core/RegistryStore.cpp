@@ -1,4 +1,4 @@
-#include "platform/RegistryStore.h"
+#include "core/RegistryStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +9,7 @@
 #include <QSaveFile>
 #include <utility>
 
-#include "SetupError.h"
+#include "core/SetupError.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "Languages.h"
+#include "core/Languages.h"
 
 #include <QSet>
 #include <QStringList>
 
-#include "IntegerText.h"
-#include "SetupError.h"
+#include "core/IntegerText.h"
+#include "core/SetupError.h"
 
 const std::array<LanguageRow, 41> LanguageTable = {{
     {u"English", 9},    {u"Spanish", 10},      {u"German", 7},     {u"French", 12},

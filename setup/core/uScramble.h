@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "IniDocument.h"
+#include "core/IniDocument.h"
 
 // Every program that reads or writes setup data must use this key. Only the first 241 characters
 // take part, so the key repeats every 241 bytes.

@@ -1,10 +1,10 @@
-#include "platform/WholeFile.h"
+#include "core/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <algorithm>
 
-#include "SetupError.h"
+#include "core/SetupError.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "uScramble.h"
+#include "core/uScramble.h"
 
 #include <QDir>
 
-#include "IntegerText.h"
-#include "SetupError.h"
-#include "platform/TextEncoding.h"
+#include "core/IntegerText.h"
+#include "core/SetupError.h"
+#include "core/TextEncoding.h"
 
 void ScrambleBytes(char* data, std::size_t count) {
   std::size_t keyPos = 0;

@@ -1,10 +1,10 @@
-#include "HandOff.h"
+#include "core/HandOff.h"
 
 #include <QDir>
 #include <QFile>
 #include <chrono>
 
-#include "platform/ChildProcess.h"
+#include "core/ChildProcess.h"
 
 namespace {
 

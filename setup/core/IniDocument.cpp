@@ -1,8 +1,8 @@
-#include "IniDocument.h"
+#include "core/IniDocument.h"
 
 #include <QFile>
 
-#include "platform/TextEncoding.h"
+#include "core/TextEncoding.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "uScramble.h"
+#include "core/uScramble.h"
 
 struct LanguageRow {
   std::u16string_view name;

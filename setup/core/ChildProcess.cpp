@@ -1,4 +1,4 @@
-#include "platform/ChildProcess.h"
+#include "core/ChildProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,7 +12,7 @@
 #include <csignal>
 #include <cstring>
 
-#include "SetupError.h"
+#include "core/SetupError.h"
 
 extern char** environ;
 

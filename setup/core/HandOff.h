@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "platform/ChildProcess.h"
+#include "core/ChildProcess.h"
 
 // The folder and the name with exactly one separator between them; a folder that already ends in
 // '/' or '\' gets none added, and an empty folder gives the bare name.
