@@ -13,6 +13,12 @@ namespace {
 constexpr HRESULT kNot16Bit = static_cast<HRESULT>(0xC8660120u);
 constexpr HRESULT kMissingDisplayLibrary = static_cast<HRESULT>(0xC8660130u);
 
+// The start-up claim of the single instance, then the other instance's window if one runs.
+HWND ClaimOrFindRunning(const char16_t* className, const char16_t* title) {
+  ClaimSingleInstance(className);
+  return FindWindowW(className, title);
+}
+
 std::size_t Length(const char16_t* text) {
   std::size_t n = 0;
   while (text[n]) ++n;
@@ -53,7 +59,7 @@ HRESULT GameShell::Run() {
   if (!config_.instance || !config_.title || config_.frameRate == 0) {
     SetErrorText(u"Invalid configuration.", 0);
     status = E_FAIL;
-  } else if (HWND running = FindWindowW(className_, config_.title)) {
+  } else if (HWND running = ClaimOrFindRunning(className_, config_.title)) {
     SetForegroundWindow(
         reinterpret_cast<HWND>(reinterpret_cast<std::uintptr_t>(running) | std::uintptr_t{1}));
     return S_OK;

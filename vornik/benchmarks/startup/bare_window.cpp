@@ -1,7 +1,7 @@
 // The least an SDL program does to show a 240x320 picture at 2x: the yardstick the game's
-// start-up is measured against (scripts/measure-startup.sh). It presents one frame the way the
-// game does (OpenGL renderer, streaming RGB565 texture), says when on stderr, and runs until it
-// is told to end.
+// start-up is measured against (scripts/measure-startup.sh). It presents one frame through SDL's
+// default renderer and a streaming RGB565 texture (the game itself draws into the window's own
+// surface), says when on stderr, and runs until it is told to end.
 
 #include <SDL.h>
 #include <sys/time.h>

@@ -29,6 +29,7 @@ struct StartReport {
   char byte;
   while (::read(go, &byte, 1) < 0) {
   }
+  ClaimSingleInstance(u"Race WndCls");
   HWND running = FindWindowW(u"Race WndCls", u"Race");
   StartReport result{getpid(), running ? ClaimInstanceLock("Race WndCls") : 0};
   if (::write(report, &result, sizeof result) != sizeof result) _exit(2);
@@ -190,7 +191,8 @@ TEST_P(UnusableRuntime, RunsUnguardedAndSaysWhyOnce) {
 
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(ClaimInstanceLock("Skip WndCls"), 0);
-  // The shell looks for a running game and then claims again when it makes its window.
+  // The shell claims and looks for a running game, then claims again when it makes its window.
+  ClaimSingleInstance(u"Skip WndCls");
   EXPECT_EQ(FindWindowW(u"Skip WndCls", u"Skip"), nullptr);
   EXPECT_EQ(ClaimInstanceLock("Skip WndCls"), 0);
   std::string said = ::testing::internal::GetCapturedStderr();

@@ -46,6 +46,8 @@ struct WindowClass {
 // Main-thread state.
 std::map<std::u16string, WindowClass> classes;
 std::vector<Window*> windows;
+// What ClaimSingleInstance found per window class: the holder of the lock, 0 for this process.
+std::map<std::u16string, pid_t> instanceHolders;
 std::map<DWORD, IconResource> icons;
 std::atomic<DesktopWindow*> cursorSource{nullptr};
 std::atomic<std::thread::id> desktopThread{};  // the thread that made the desktop window
@@ -219,18 +221,24 @@ BOOL DestroyWindow(HWND window) {
   return TRUE;
 }
 
+void ClaimSingleInstance(const char16_t* className) {
+  if (!className) return;
+  // The handlers come first: from the claim on, a second start may ask this process to raise
+  // its window.
+  InstallDesktopSignals();
+  instanceHolders[className] = ClaimInstanceLock(ToUtf8(className));
+}
+
 HWND FindWindowW(const char16_t* className, const char16_t* title) {
   if (!className) return nullptr;
   for (Window* w : windows) {
     if (w->className == className && (!title || w->title == title)) return w;
   }
   if (!title) return nullptr;
-  // Looking for another instance's main window claims the instance at once, so that of two starts
-  // at the same moment exactly one finds none. The handlers come first: from the claim on, a
-  // second start may ask this process to raise its window.
-  InstallDesktopSignals();
-  pid_t holder = ClaimInstanceLock(ToUtf8(className));
-  if (holder == 0) return nullptr;
+  // Another instance's main window, as the start-up claim found it.
+  auto claim = instanceHolders.find(className);
+  if (claim == instanceHolders.end() || claim->second == 0) return nullptr;
+  pid_t holder = claim->second;
   // Kept for the life of the process: a handle stays valid as long as callers may hold it.
   static std::map<pid_t, Window> remote;
   Window& other = remote[holder];

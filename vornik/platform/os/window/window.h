@@ -97,9 +97,13 @@ HWND CreateWindowExW(DWORD exStyle, const char16_t* className, const char16_t* t
                      int x, int y, int width, int height, HWND parent, void* menu,
                      HINSTANCE instance, void* parameter);
 BOOL DestroyWindow(HWND window);
-// A window of this class and title, in this process or in another instance of the program.
-// Without a window here, a search with a title claims this program's instance lock: from then on
-// a start of another instance finds this one.
+// The start-up step that makes this program the only running instance: installs the handlers of
+// the close and raise signals, then claims the instance lock of `className`, so that of two starts
+// at the same moment exactly one goes on. From the claim on, a start of another instance finds
+// this one.
+void ClaimSingleInstance(const char16_t* className);
+// A window of this class and title: in this process, or (with a title) the main window of the
+// other instance that held the lock when ClaimSingleInstance ran here.
 HWND FindWindowW(const char16_t* className, const char16_t* title);
 BOOL SetForegroundWindow(HWND window);
 BOOL ShowWindow(HWND window, int command);
