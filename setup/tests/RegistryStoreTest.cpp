@@ -8,13 +8,11 @@
 #include <QTemporaryDir>
 #include <optional>
 
+#include "core/AppManagerKey.h"
 #include "core/RegistryStore.h"
 #include "core/SetupError.h"
 
 namespace {
-
-const QString kAppManagerKey =
-    QStringLiteral("\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\CEAPPMGR.EXE");
 
 QByteArray ReadAll(const QString& path) {
   QFile file(path);

@@ -22,7 +22,9 @@ inline void ClickChoice(QRadioButton* choice) {
   QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(6, choice->height() / 2));
 }
 
-inline const QString kAppManagerKey =
+// Written out, not taken from core/AppManagerKey.h: a manager registers itself under this very key,
+// so the wizard's tests also hold the wizard to it.
+inline const QString kAppManagerKeyAsRegistered =
     QStringLiteral("\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\CEAPPMGR.EXE");
 
 class ScriptedMessageBoxes : public MessageBoxes {
@@ -106,10 +108,10 @@ class ProgramFolder {
   }
 
   void RegisterAppManager(const QString& path) const {
-    RegistryStore(RegistryPath()).WriteDefaultValue(kAppManagerKey, path);
+    RegistryStore(RegistryPath()).WriteDefaultValue(kAppManagerKeyAsRegistered, path);
   }
   void UnregisterAppManager() const {
-    RegistryStore(RegistryPath()).RemoveDefaultValue(kAppManagerKey);
+    RegistryStore(RegistryPath()).RemoveDefaultValue(kAppManagerKeyAsRegistered);
   }
 
   std::unique_ptr<TfmSetup> Start(ScriptedMessageBoxes& boxes) const {

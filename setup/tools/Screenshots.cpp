@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "EnhancedMetafileWriter.h"
+#include "core/AppManagerKey.h"
 #include "core/RegistryStore.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SidePicture.h"
@@ -72,9 +73,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const QString registry = work.filePath(QStringLiteral("registry"));
-  RegistryStore(registry).WriteDefaultValue(
-      QStringLiteral("\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\CEAPPMGR.EXE"),
-      QStringLiteral("/bin/true"));
+  RegistryStore(registry).WriteDefaultValue(kAppManagerKey, QStringLiteral("/bin/true"));
   NoMessageBoxes boxes;
   TfmSetup form(SetupSite{work.path() + u'/', registry, &boxes});
   if (form.StartupFailed()) return 1;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <new>
 
+#include "core/AppManagerKey.h"
 #include "core/HandOff.h"
 #include "core/IniDocument.h"
 #include "core/RegistryStore.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-const QString kAppManagerKey =
-    QStringLiteral("\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\CEAPPMGR.EXE");
 const QString kResourceFilesMessage = QStringLiteral(
     "Setup Wizard could not find the necessery resource files. The setup process will terminate!");
 

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "core/AppManagerKey.h"
 #include "core/RegistryStore.h"
 #include "core/SetupError.h"
 

@@ -4,11 +4,8 @@
 
 class RegistryStore;
 
-// The key under which the setup looks for the application manager.
-inline const QString kAppManagerKey =
-    QStringLiteral("\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\CEAPPMGR.EXE");
-
-// Records the absolute path of the program as the application manager and returns it. Throws
+// Records the absolute path of the program as the application manager, under kAppManagerKey
+// (core/AppManagerKey.h), and returns it. Throws
 // ESetupError when the program is not an executable file or the store cannot be written.
 QString RegisterAppManager(RegistryStore& store, const QString& program);
 

@@ -8,6 +8,7 @@
 #include "CabBuilder.h"
 #include "Registration.h"
 #include "TestHome.h"
+#include "core/AppManagerKey.h"
 #include "core/RegistryStore.h"
 
 namespace {
