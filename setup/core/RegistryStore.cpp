@@ -6,10 +6,10 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QJsonValue>
-#include <QSaveFile>
 #include <utility>
 
 #include "core/SetupError.h"
+#include "core/WholeFile.h"
 
 namespace {
 
@@ -86,11 +86,10 @@ void RegistryStore::Save(const QJsonObject& entries) const {
     throw ESetupError(QStringLiteral("The folder \"%1\" for the registry file cannot be created.")
                           .arg(info.absolutePath()));
   }
-  QSaveFile file(path_);
   const QByteArray bytes = QJsonDocument(entries).toJson(QJsonDocument::Indented);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    throw ESetupError(QStringLiteral("The registry file \"%1\" cannot be written: %2")
-                          .arg(path_, file.errorString()));
+  if (const auto failure = ReplaceWholeFile(path_, bytes)) {
+    throw ESetupError(
+        QStringLiteral("The registry file \"%1\" cannot be written: %2").arg(path_, *failure));
   }
 }
 

@@ -22,9 +22,11 @@ class RegistryStore {
   // with a clear message when the file exists but cannot be read or parsed, or when the key path
   // is malformed.
   std::optional<QString> ReadDefaultValue(const QString& key) const;
-  // Atomic (temporary file beside it, then rename); keeps every other key; creates the folder.
+  // Keeps every other key; creates the folder. The file is replaced whole (ReplaceWholeFile), so
+  // a reader finds the keys as they were or as they are now; two writers at the same time are not
+  // kept apart, and the later one's file wins.
   void WriteDefaultValue(const QString& key, const QString& value);
-  // True when a value was removed; the file is rewritten atomically.
+  // True when a value was removed; the file is replaced whole, as above.
   bool RemoveDefaultValue(const QString& key);
 
  private:

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <algorithm>
 
 #include "core/SetupError.h"
@@ -40,4 +41,12 @@ QByteArray ReadWholeFile(const QString& path) {
     if (bytes.size() > kMaxWholeFileBytes) throw TooLarge(path);
     if (read == 0) return bytes;
   }
+}
+
+std::optional<QString> ReplaceWholeFile(const QString& path, const QByteArray& bytes) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    return file.errorString();
+  }
+  return std::nullopt;
 }

@@ -1,10 +1,10 @@
 #include "SetupDataTool.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "CheckReport.h"
 #include "core/SetupError.h"
+#include "core/WholeFile.h"
 #include "core/uScramble.h"
 #include "project_version.h"
 
@@ -35,10 +35,8 @@ QByteArray ReadPlainFile(const QString& path) {
 
 // The target is replaced only once it is completely written.
 void WriteWholeFile(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    throw ESetupError(
-        QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
+  if (const auto failure = ReplaceWholeFile(path, bytes)) {
+    throw ESetupError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, *failure));
   }
 }
 
