@@ -104,27 +104,34 @@ QString TemporaryNameBeside(const QString& target, const QString& purpose) {
   }
 }
 
+FileBeside WriteFileBeside(const QString& target, const QByteArray& data,
+                           std::optional<QFileDevice::Permissions> permissions) {
+  FileBeside result;
+  result.path = TemporaryNameBeside(target, QStringLiteral("new"));
+  QFile file(result.path);
+  result.created = file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+  result.written = result.created && file.write(data) == data.size() && file.flush() &&
+                   ::fsync(file.handle()) == 0 &&
+                   (!permissions || file.setPermissions(*permissions));
+  if (!result.written) result.failure = file.errorString();
+  return result;
+}
+
 void WriteJournal(const QString& path, const CommitJournal& journal) {
   QByteArray text = kHeader + '\n';
   text += journal.direction == CommitJournal::Direction::Forward ? "forward\n" : "backward\n";
   for (const JournalEntry& entry : journal.entries) {
     text += Encode(entry.target) + ' ' + Encode(entry.staged) + ' ' + Encode(entry.backup) + '\n';
   }
-  const QString folder = QFileInfo(path).absolutePath();
-  const QString temporary = TemporaryNameBeside(path, QStringLiteral("new"));
-  QFile file(temporary);
-  const bool written = file.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
-                       file.write(text) == text.size() && file.flush() &&
-                       ::fsync(file.handle()) == 0;
-  file.close();
-  if (!written || std::rename(Native(temporary).constData(), Native(path).constData()) != 0) {
+  const FileBeside file = WriteFileBeside(path, text);
+  if (!file.written || std::rename(Native(file.path).constData(), Native(path).constData()) != 0) {
     const QString reason =
-        written ? QString::fromLocal8Bit(std::strerror(errno)) : file.errorString();
-    QFile::remove(temporary);
+        file.written ? QString::fromLocal8Bit(std::strerror(errno)) : file.failure;
+    QFile::remove(file.path);
     throw ESetupError(
         QStringLiteral("The installation record \"%1\" cannot be written: %2").arg(path, reason));
   }
-  SyncFolder(folder);
+  SyncFolder(QFileInfo(path).absolutePath());
 }
 
 std::optional<CommitJournal> ReadJournal(const QString& path) {

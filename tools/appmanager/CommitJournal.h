@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -40,6 +42,21 @@ bool IsTemporaryNameOf(const QString& name, const QString& targetName);
 
 // A fresh temporary name beside `target` for the given purpose ("new" or "old"), not yet used.
 QString TemporaryNameBeside(const QString& target, const QString& purpose);
+
+// A new file beside its target, written so that a rename can put it in the target's place.
+struct FileBeside {
+  QString path;          // its temporary name (TemporaryNameBeside, "new")
+  bool created = false;  // a file could be made under that name
+  bool written = false;  // and the data is in it, synced to the disk
+  QString failure;       // why not, when it was not created or not written
+};
+
+// Every file this program puts in a target's place is written here: the data goes to a new file
+// beside the target, is flushed and synced to the disk, and the file then gets `permissions` when
+// they are given (else it keeps those it was made with). A file left unwritten is the caller's to
+// remove.
+FileBeside WriteFileBeside(const QString& target, const QByteArray& data,
+                           std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 
 // Syncs a folder's entries to the disk; failures are ignored (not every file system can).
 void SyncFolder(const QString& folder);

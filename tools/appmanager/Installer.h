@@ -13,7 +13,8 @@ using InstallProgress = std::function<void(int done, int total, const QString& s
 // kIconSizes; at least one), all or nothing, with the manifest of what was installed. Installing
 // again replaces the files and removes those of the former installation that the new one no
 // longer has (when unchanged since). The move of the files is journaled (CompleteJournal).
-// Throws ESetupError with a message for the user; then every target is as it was before.
+// Throws ESetupError with a message for the user; then every target is as it was before, or the
+// journal is left for the next run when the move could be neither undone nor tidied up.
 // A signal that ends the program stops it at the next step (see EndingSignals.h) until the files
 // are being moved; from then on the move is finished first. Returns the component's display name.
 QString InstallFromDescription(const QString& descriptionPath, const InstallLocations& where,

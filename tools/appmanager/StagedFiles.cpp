@@ -48,19 +48,15 @@ void StagedFiles::Stage(const QString& target, const QByteArray& data,
     throw ESetupError(
         QStringLiteral("\"%1\" is a folder; the file cannot be installed there.").arg(target));
   }
-  JournalEntry entry{
-      info.absoluteFilePath(), TemporaryNameBeside(target, QStringLiteral("new")), {}};
-  QFile file(entry.staged);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+  const FileBeside file = WriteFileBeside(target, data, permissions);
+  if (!file.created) {
     throw ESetupError(QStringLiteral("A file cannot be created in \"%1\": %2")
-                          .arg(info.absolutePath(), file.errorString()));
+                          .arg(info.absolutePath(), file.failure));
   }
-  entries_.push_back(entry);
-  const bool written = file.write(data) == data.size() && file.flush() &&
-                       ::fsync(file.handle()) == 0 && file.setPermissions(permissions);
-  if (!written) {
-    throw ESetupError(
-        QStringLiteral("\"%1\" cannot be written: %2").arg(entry.staged, file.errorString()));
+  // A file written only in part is removed with the others (~StagedFiles).
+  entries_.push_back({info.absoluteFilePath(), file.path, {}});
+  if (!file.written) {
+    throw ESetupError(QStringLiteral("\"%1\" cannot be written: %2").arg(file.path, file.failure));
   }
 }
 

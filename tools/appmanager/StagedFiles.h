@@ -7,9 +7,11 @@
 
 #include "CommitJournal.h"
 
-// Files written first under temporary names beside their targets, then moved into place together:
-// a failure before or during the move leaves every target as it was before. Whatever is still
-// staged when the object goes away is removed.
+// Files written first under temporary names beside their targets (WriteFileBeside), then moved
+// into place together: a failure before or during the move leaves every target as it was before.
+// Only when putting the former files back fails as well, or removing their second names after a
+// whole move fails, is the work left half done; a journal, when there is one, is then left for the
+// next run to complete. Whatever is still staged when the object goes away is removed.
 // Every target is at any moment its whole former file or its whole new one: a new file is renamed
 // over its target, and the former file keeps a second name (a hard link) until the move is done.
 // With a journal path, the move is recorded first, so that a later run can finish it after the
