@@ -1,13 +1,10 @@
-#include <QByteArray>
-#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
+#include "InputFile.h"
 #include "PackageReader.h"
 #include "core/SetupError.h"
 
@@ -15,8 +12,6 @@
 // back, no larger than the limit. Short inputs are also tried as a member name: one that passes
 // the check does not lead out of the folder it is unpacked to. Seeds: corpus/package.
 namespace {
-
-QTemporaryDir* folder = nullptr;
 
 const QStringList kWanted{QStringLiteral("vornik"), QStringLiteral("vornik.desktop"),
                           QStringLiteral("vornik-16.png"), QStringLiteral("vornik-32.png"),
@@ -39,20 +34,13 @@ void CheckMemberName(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  static QCoreApplication application(*argc, *argv);
-  static QTemporaryDir scratch;
-  if (!scratch.isValid()) std::abort();
-  folder = &scratch;
+  StartFuzzing(argc, argv);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 256) CheckMemberName(data, size);
-  const QString path = folder->filePath(QStringLiteral("Vornik.cab"));
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();
-  file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
-  file.close();
+  const QString path = WriteInputFile(QStringLiteral("Vornik.cab"), data, size);
   try {
     const auto members = ReadPackageMembers(path, kWanted);
     if (members.size() != static_cast<std::size_t>(kWanted.size())) std::abort();
