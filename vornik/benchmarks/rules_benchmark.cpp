@@ -10,7 +10,7 @@
 #include "shell/settings_table.h"
 
 // The rules let a friend of this name arrange a position; the benchmark is that friend here.
-struct GameRulesTestAccess {
+struct GameRulesArrangement {
   static Grid& GridOf(GameRules& rules) { return rules.grid_; }
   static CSnake& SnakeOf(GameRules& rules) { return rules.snake_; }
 };
@@ -51,19 +51,19 @@ struct LongSnakeGame {
       LoadKeyedImage(picture.Sprite(id), instance, id, kSnakeType);
     }
     rules.StartNewGame(1, now);
-    Grid& grid = GameRulesTestAccess::GridOf(rules);
+    Grid& grid = GameRulesArrangement::GridOf(rules);
     for (std::uint8_t& cell : grid) {
       if (cell == kAppleCell) cell = kEmptyCell;
     }
     grid[CellIndex(0, 5)] =
         kAppleCell;  // one apple to draw, in the border where the tour never goes
-    CSnake& snake = GameRulesTestAccess::SnakeOf(rules);
+    CSnake& snake = GameRulesArrangement::SnakeOf(rules);
     snake.AddGrowth(100 - 6);
     while (snake.Length() < 100) Step();
     UseRandomSeed(0);
   }
   void Step() {
-    rules.SetRequestedDirection(TourDirection(GameRulesTestAccess::SnakeOf(rules).Head()));
+    rules.SetRequestedDirection(TourDirection(GameRulesArrangement::SnakeOf(rules).Head()));
     now += 200;
     if (rules.StepGame(now) != RulesMessage::None) std::abort();
   }
@@ -75,7 +75,7 @@ void BM_StepGame(benchmark::State& state) {
     game.Step();
     benchmark::ClobberMemory();
   }
-  if (GameRulesTestAccess::SnakeOf(game.rules).Length() != 100) state.SkipWithError("snake grew");
+  if (GameRulesArrangement::SnakeOf(game.rules).Length() != 100) state.SkipWithError("snake grew");
 }
 BENCHMARK(BM_StepGame)->Unit(benchmark::kMicrosecond);
 
@@ -83,8 +83,8 @@ void BM_DrawPlayfield(benchmark::State& state) {
   LongSnakeGame game;
   PlayfieldPicture& picture = game.rules.Picture();
   for (auto _ : state) {
-    picture.DrawPlayfield(GameRulesTestAccess::GridOf(game.rules),
-                          GameRulesTestAccess::SnakeOf(game.rules));
+    picture.DrawPlayfield(GameRulesArrangement::GridOf(game.rules),
+                          GameRulesArrangement::SnakeOf(game.rules));
     benchmark::DoNotOptimize(picture.playfieldSurface.Pixels());
     benchmark::ClobberMemory();
   }

@@ -90,7 +90,7 @@ class GameRules {
   std::int32_t LifeThreshold() const { return lifeThreshold_; }
 
  private:
-  friend struct GameRulesTestAccess;  // tests arrange positions that play would take long to reach
+  friend struct GameRulesArrangement;  // sets up positions that play would take long to reach
 
   void StartLevelLocked(std::int32_t level, DWORD now);
   RulesMessage StepLocked(DWORD now);

@@ -98,9 +98,9 @@ TEST_F(FrameTest, AppleTimeBarShrinksWithTheTimerAndGoesOnceTheExitOpens) {
   EXPECT_EQ(game_->Rules().AppleTimeLeft(), 4000);
   game_->CloseTopPanel();
   // The last apple: the exit opens and the bar goes.
-  GameRulesTestAccess::SetApplesLeft(game_->Rules(), 1);
-  Grid& grid = GameRulesTestAccess::GridOf(game_->Rules());
-  const SnakeCell head = GameRulesTestAccess::SnakeOf(game_->Rules()).Head();
+  GameRulesArrangement::SetApplesLeft(game_->Rules(), 1);
+  Grid& grid = GameRulesArrangement::GridOf(game_->Rules());
+  const SnakeCell head = GameRulesArrangement::SnakeOf(game_->Rules()).Head();
   grid[CellIndex(head.x, head.y - 1)] = kAppleCell;
   game_->Rules().SetRequestedDirection(kUp);
   game_->StepGame();

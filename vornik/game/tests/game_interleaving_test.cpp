@@ -64,9 +64,9 @@ TEST_F(GameInterleavingTest, NoStepFallsBetweenTheLevelCompleteBoxClosingAndTheN
   // The snake's head on the open exit, the box up: one more step of this level runs into the
   // wall above the exit.
   GameRules& rules = game_->Rules();
-  GameRulesTestAccess::SetApplesLeft(rules, 0);
-  GameRulesTestAccess::GridOf(rules)[CellIndex(kExitX, kExitY)] = kEmptyCell;
-  GameRulesTestAccess::SnakeOf(rules).Reset();
+  GameRulesArrangement::SetApplesLeft(rules, 0);
+  GameRulesArrangement::GridOf(rules)[CellIndex(kExitX, kExitY)] = kEmptyCell;
+  GameRulesArrangement::SnakeOf(rules).Reset();
   rules.SetRequestedDirection(kRight);
   game_->StepGame();
   rules.SetRequestedDirection(kUp);

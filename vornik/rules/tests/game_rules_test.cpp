@@ -6,7 +6,7 @@
 
 namespace {
 
-using Access = GameRulesTestAccess;
+using Access = GameRulesArrangement;
 
 struct DifficultyCase {
   std::int32_t difficulty, apples, interval, appleTime;

@@ -37,7 +37,7 @@ class RecordingEffects : public RulesEffects {
   std::vector<std::int32_t> themeLevels;
 };
 
-struct GameRulesTestAccess {
+struct GameRulesArrangement {
   static Grid& GridOf(GameRules& rules) { return rules.grid_; }
   static CSnake& SnakeOf(GameRules& rules) { return rules.snake_; }
   static void SetScore(GameRules& rules, std::int32_t score) { rules.score_ = score; }
@@ -61,8 +61,8 @@ class RulesTest : public ::testing::Test {
   }
   void TearDown() override { UseRandomSeed(0); }
 
-  Grid& GridCells() { return GameRulesTestAccess::GridOf(rules_); }
-  CSnake& Snake() { return GameRulesTestAccess::SnakeOf(rules_); }
+  Grid& GridCells() { return GameRulesArrangement::GridOf(rules_); }
+  CSnake& Snake() { return GameRulesArrangement::SnakeOf(rules_); }
   int AppleCount() {
     int count = 0;
     for (std::uint8_t cell : GridCells()) count += cell == kAppleCell;
@@ -96,7 +96,7 @@ class RulesTest : public ::testing::Test {
     return message;
   }
   RulesMessage FinishLevel() {
-    GameRulesTestAccess::SetApplesLeft(rules_, 0);
+    GameRulesArrangement::SetApplesLeft(rules_, 0);
     GridCells()[CellIndex(kExitX, kExitY)] = kEmptyCell;
     return WalkToExit();
   }

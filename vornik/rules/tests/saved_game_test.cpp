@@ -6,7 +6,7 @@
 
 namespace {
 
-using Access = GameRulesTestAccess;
+using Access = GameRulesArrangement;
 
 void StoreSavedGame(SettingsTable& settings, std::int32_t level, std::int32_t lives,
                     std::int32_t score, std::int32_t difficulty) {

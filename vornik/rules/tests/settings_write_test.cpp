@@ -50,8 +50,8 @@ class RulesOnDisk : public RulesTest {
 
 TEST_F(RulesOnDisk, SavingAGameWritesItAtOnce) {
   rules_.StartNewGame(2, now_);
-  GameRulesTestAccess::SetLevel(rules_, 3);
-  GameRulesTestAccess::SetScore(rules_, 90);
+  GameRulesArrangement::SetLevel(rules_, 3);
+  GameRulesArrangement::SetScore(rules_, 90);
   rules_.SaveGame();
   std::string stored = Stored();
   EXPECT_THAT(stored, HasSubstr(DwordLine("ikSG", SettingsTable::Masked(3))));
@@ -74,7 +74,7 @@ TEST_F(RulesOnDisk, RisingHighScoreIsWrittenAtMostOnceASecondAndAtGameOver) {
   EXPECT_THAT(Stored(), HasSubstr(DwordLine("ikHS", 20)));
 
   // Into the wall on the last life: game over writes what waited.
-  GameRulesTestAccess::SetLives(rules_, 0);
+  GameRulesArrangement::SetLives(rules_, 0);
   const SnakeCell& head = Snake().Head();
   ClearApples();
   GridCells()[CellIndex(head.x, head.y - 1)] = 1;
