@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "game/layout.h"
 #include "platform/kit/gapidraw.h"
 #include "platform/os/window/present.h"
 
@@ -55,8 +56,8 @@ void BM_ComposeFrame(benchmark::State& state) {
     state.SkipWithError("display not opened");
     return;
   }
-  MakeLayer(playfield, 240, 240, 1);
-  MakeLayer(hud, 240, 80, 2);
+  MakeLayer(playfield, kPlayfieldPixels, kPlayfieldPixels, 1);
+  MakeLayer(hud, kDisplayWidth, kHudHeight, 2);
   MakeLayer(panel, 240, 320, 3);
   MakeLayer(button, 120, 30, 4);
   GDBLTFASTFX panelEffect{0, 200};

@@ -11,7 +11,7 @@
 namespace {
 
 void BM_PanelFrameMemcpy(benchmark::State& state) {
-  std::vector<std::uint16_t> from(240 * 320, 0x1234), to(240 * 320);
+  std::vector<std::uint16_t> from(kDisplayWidth * kDisplayHeight, 0x1234), to(kDisplayWidth * kDisplayHeight);
   for (auto _ : state) {
     std::memcpy(to.data(), from.data(), to.size() * sizeof(to[0]));
     benchmark::DoNotOptimize(to.data());
@@ -24,7 +24,7 @@ BENCHMARK(BM_PanelFrameMemcpy);
 void BM_MainMenuDraw(benchmark::State& state) {
   auto menu = BuildMainMenu(GetModuleHandleW(nullptr), true);
   CGapiSurface screen;
-  screen.CreateSurface(GDSURFACE_SYSTEMMEMORY, 240, 320);
+  screen.CreateSurface(GDSURFACE_SYSTEMMEMORY, kDisplayWidth, kDisplayHeight);
   for (auto _ : state) {
     menu->Draw(screen);
     benchmark::DoNotOptimize(screen.Pixels());
@@ -37,7 +37,7 @@ void BM_MessageBoxDraw(benchmark::State& state) {
   auto box = BuildMessage(GetModuleHandleW(nullptr), u"Level complete! BRAVOOOOO!",
                           PanelKind::LevelComplete);
   CGapiSurface screen;
-  screen.CreateSurface(GDSURFACE_SYSTEMMEMORY, 240, 320);
+  screen.CreateSurface(GDSURFACE_SYSTEMMEMORY, kDisplayWidth, kDisplayHeight);
   for (auto _ : state) {
     box->Draw(screen);
     benchmark::DoNotOptimize(screen.Pixels());

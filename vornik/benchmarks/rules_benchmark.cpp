@@ -43,8 +43,8 @@ struct LongSnakeGame {
     UseRandomSeed(1);
     rules.Levels().Assign(FindResourceBytes(instance, 153, u"BIN"));
     PlayfieldPicture& picture = rules.Picture();
-    MakeKeyedBlank(picture.mapSurface, 240, 240);
-    MakeKeyedBlank(picture.playfieldSurface, 240, 240);
+    MakeKeyedBlank(picture.mapSurface, kPlayfieldPixels, kPlayfieldPixels);
+    MakeKeyedBlank(picture.playfieldSurface, kPlayfieldPixels, kPlayfieldPixels);
     LoadKeyedImage(picture.tileStrip, instance, 104, kBinType);
     LoadKeyedImage(picture.appleImage, instance, 140, kBinType);
     for (DWORD id = kFirstSnakeSprite; id <= kLastSnakeSprite; ++id) {

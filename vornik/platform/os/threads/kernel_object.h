@@ -16,6 +16,14 @@ struct KernelObject {
   virtual bool Acquire(DWORD milliseconds) = 0;
 };
 
+// The message loop lives in the window layer, above this one. When the program has it, it
+// connects itself here, so that events can wake it and waits can finish the window's set-up.
+struct MessageLoopLink {
+  void (*wake)() = nullptr;         // wakes a thread waiting in MsgWaitForMultipleObjectsEx
+  void (*prepareWait)() = nullptr;  // runs where a thread is about to wait
+};
+void ConnectMessageLoop(MessageLoopLink link);
+
 // Wakes a thread that waits in MsgWaitForMultipleObjectsEx; set by events and posted messages.
 void WakeMessageWaiter();
 

@@ -118,9 +118,7 @@ HWND Unmark(HWND window) {
   return reinterpret_cast<HWND>(reinterpret_cast<std::uintptr_t>(window) & ~std::uintptr_t{1});
 }
 
-}  // namespace
-
-void WakeMessageWaiter() {
+void WakeLoop() {
   {
     std::lock_guard<std::mutex> hold(queueLock);
     ++wakeCount;
@@ -130,10 +128,16 @@ void WakeMessageWaiter() {
   if (wakeTarget) wakeTarget->Wake();
 }
 
-void UseWaitForDesktopSetup() {
+void FinishDesktopSetupBeforeWait() {
   if (std::this_thread::get_id() != desktopThread.load()) return;
   if (DesktopWindow* desktop = MainDesktop()) desktop->FinishSetup();
 }
+
+// The threads below reach this loop through the link, made as the program starts.
+[[maybe_unused]] const bool messageLoopConnected =
+    (ConnectMessageLoop({WakeLoop, FinishDesktopSetupBeforeWait}), true);
+
+}  // namespace
 
 ATOM RegisterClassW(const WNDCLASSW* windowClass) {
   if (!windowClass || !windowClass->lpfnWndProc || !windowClass->lpszClassName ||
