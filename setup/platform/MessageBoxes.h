@@ -6,7 +6,7 @@
 class QMessageBox;
 class QWidget;
 
-// The setup's message boxes; tests put in a scripted stand-in.
+// The setup's message boxes, behind an interface so that a scripted stand-in can answer them.
 class MessageBoxes {
  public:
   virtual ~MessageBoxes() = default;
