@@ -11,7 +11,8 @@
 namespace {
 
 void BM_PanelFrameMemcpy(benchmark::State& state) {
-  std::vector<std::uint16_t> from(kDisplayWidth * kDisplayHeight, 0x1234), to(kDisplayWidth * kDisplayHeight);
+  std::vector<std::uint16_t> from(kDisplayWidth * kDisplayHeight, 0x1234),
+      to(kDisplayWidth * kDisplayHeight);
   for (auto _ : state) {
     std::memcpy(to.data(), from.data(), to.size() * sizeof(to[0]));
     benchmark::DoNotOptimize(to.data());

@@ -3,8 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/os/threads/clock.h"
 #include "platform/os/files/resources.h"
+#include "platform/os/threads/clock.h"
 #include "rules/game_rules.h"
 #include "screens/keyed_surface.h"
 #include "shell/settings_table.h"

@@ -1,6 +1,6 @@
 // The first sixteen bytes as a saved game (level, lives, score, difficulty, as the store hands
-// them over) and the rest as a level set: the loader hands out only maps inside the data, and a loaded
-// game, whatever it says, starts and steps without reading outside its level set.
+// them over) and the rest as a level set: the loader hands out only maps inside the data, and a
+// loaded game, whatever it says, starts and steps without reading outside its level set.
 
 #include <cstdint>
 #include <cstring>

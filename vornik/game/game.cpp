@@ -1,7 +1,7 @@
 #include "game/game.h"
 
-#include "platform/os/threads/clock.h"
 #include "platform/os/sound/sound.h"
+#include "platform/os/threads/clock.h"
 #include "screens/menu_panels.h"
 #include "shell/settings_table.h"
 

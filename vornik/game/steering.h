@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "platform/os/types.h"
 #include "game/layout.h"
+#include "platform/os/types.h"
 #include "rules/grid.h"
 
 constexpr bool InsideArea(const RECT& area, LONG x, LONG y) {

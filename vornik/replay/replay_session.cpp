@@ -102,7 +102,8 @@ void ReplaySession::Autoplay(std::uint64_t levels) {
     } else if (move.kind == BotMove::Kind::Tap) {
       game_.OnStylusDown(move.x, move.y);
       game_.OnStylusUp(move.x, move.y);
-      if (move.panelKind == static_cast<DWORD>(PanelKind::LevelComplete) && move.buttonId == kOkButton) {
+      if (move.panelKind == static_cast<DWORD>(PanelKind::LevelComplete) &&
+          move.buttonId == kOkButton) {
         ++completed;
         lastProgress = clock_.Now();
         if (completed == levels) break;

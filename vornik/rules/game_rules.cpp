@@ -43,8 +43,7 @@ std::u16string_view MessageText(RulesMessage message) {
   return u"";
 }
 
-GameRules::GameRules(GameStore& store, RulesEffects& effects)
-    : store_(store), effects_(effects) {
+GameRules::GameRules(GameStore& store, RulesEffects& effects) : store_(store), effects_(effects) {
   LoadHighScore();
 }
 

@@ -16,8 +16,8 @@
 #include <string_view>
 
 #include "rules/difficulty.h"
-#include "rules/grid.h"
 #include "rules/game_store.h"
+#include "rules/grid.h"
 #include "rules/level_set.h"
 #include "rules/playfield_picture.h"
 #include "rules/snake.h"

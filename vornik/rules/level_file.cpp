@@ -9,7 +9,6 @@
 
 namespace {
 
-
 bool IsWall(std::uint8_t code) {
   return code != 0 && code != kAppleCell;
 }

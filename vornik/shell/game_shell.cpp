@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cwchar>
 
-#include "platform/os/threads/clock.h"
 #include "platform/os/instance/single_instance.h"
+#include "platform/os/threads/clock.h"
 #include "shell/settings_table.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/os/threads/clock.h"
 #include "platform/os/registry/registry.h"
+#include "platform/os/threads/clock.h"
 
 constinit SettingsTable settingsTable;
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "game/game.h"
-#include "platform/os/threads/clock.h"
 #include "platform/os/files/resources.h"
+#include "platform/os/threads/clock.h"
 #include "platform/os/window/window_hooks.h"
 #include "shell/settings_table.h"
 

@@ -14,8 +14,8 @@
 #include <thread>
 
 #include "game/bot_player.h"
-#include "platform/os/window/window_hooks.h"
 #include "platform/os/window/window.h"
+#include "platform/os/window/window_hooks.h"
 #include "record/recording_game.h"
 #include "screens/panel_kind.h"
 

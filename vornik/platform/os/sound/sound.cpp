@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/os/sound/quiet_audio.h"
 #include "platform/os/files/resources.h"
+#include "platform/os/sound/quiet_audio.h"
 #include "platform/os/sound/wav.h"
 
 namespace {

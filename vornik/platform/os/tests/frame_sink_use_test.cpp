@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/os/window/present.h"
 #include "platform/os/tests/intruder_thread.h"
+#include "platform/os/window/present.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <chrono>
 
 #include "platform/os/threads/sync.h"
-#include "platform/os/window/window_hooks.h"
 #include "platform/os/window/window.h"
+#include "platform/os/window/window_hooks.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/os/files/png_image.h"
 #include "platform/os/window/display_size.h"
 #include "platform/os/window/frame_scaler.h"
-#include "platform/os/files/png_image.h"
 
 namespace {
 
@@ -118,7 +118,8 @@ DisplayLayout DisplayLayout::Fit(int windowWidth, int windowHeight) {
     layout.width = kDisplayWidth * scale;
     layout.height = kDisplayHeight * scale;
   } else {  // smaller than the display itself: shrink, keeping the shape
-    layout.width = std::max(1, std::min(windowWidth, windowHeight * kDisplayWidth / kDisplayHeight));
+    layout.width =
+        std::max(1, std::min(windowWidth, windowHeight * kDisplayWidth / kDisplayHeight));
     layout.height = std::max(1, layout.width * kDisplayHeight / kDisplayWidth);
   }
   layout.x = (windowWidth - layout.width) / 2;
@@ -149,9 +150,9 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Create(const std::string& title,
   self->input_.doubleClicks = doubleClicks;
   self->frameReady_ = std::move(frameReady);
   int scale = InitialScale();
-  self->window_ =
-      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       kDisplayWidth * scale, kDisplayHeight * scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  self->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   kDisplayWidth * scale, kDisplayHeight * scale,
+                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (!self->window_) {
     reason = SDL_GetError();
     RecordFailure(reason);
@@ -255,7 +256,8 @@ bool DesktopWindow::DrawFrameInto(SDL_Surface* surface, bool whole) {
     scaler_->Draw(frame_.data(), static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4,
                   at.x, at.y, at.width, at.height);
   } else if (SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-                 frame_.data(), kDisplayWidth, kDisplayHeight, 16, kDisplayWidth * 2, SDL_PIXELFORMAT_RGB565)) {
+                 frame_.data(), kDisplayWidth, kDisplayHeight, 16, kDisplayWidth * 2,
+                 SDL_PIXELFORMAT_RGB565)) {
     // Rare pixel formats: SDL converts and scales.
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     SDL_Rect target{layout_.x, layout_.y, layout_.width, layout_.height};

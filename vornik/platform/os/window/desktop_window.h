@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/types.h"
 #include "platform/os/window/desktop_input.h"
 #include "platform/os/window/present.h"
-#include "platform/os/types.h"
 
 struct SDL_Window;
 struct SDL_Surface;

@@ -1,9 +1,9 @@
 #include "platform/os/window/frame_scaler.h"
 
-#include "platform/os/window/display_size.h"
-
 #include <cstring>
 #include <vector>
+
+#include "platform/os/window/display_size.h"
 
 namespace {
 

@@ -9,15 +9,15 @@
 #include <thread>
 #include <vector>
 
-#include "platform/os/threads/clock.h"
-#include "platform/os/window/desktop_window.h"
-#include "platform/os/window/display_size.h"
-#include "platform/os/threads/kernel_object.h"
-#include "platform/os/window/present_registry.h"
 #include "platform/os/files/resources.h"
 #include "platform/os/instance/single_instance.h"
-#include "platform/os/window/window_hooks.h"
+#include "platform/os/threads/clock.h"
+#include "platform/os/threads/kernel_object.h"
 #include "platform/os/utf.h"
+#include "platform/os/window/desktop_window.h"
+#include "platform/os/window/display_size.h"
+#include "platform/os/window/present_registry.h"
+#include "platform/os/window/window_hooks.h"
 
 struct IconResource {
   std::span<const std::uint8_t> png;
@@ -433,4 +433,3 @@ std::vector<std::uint16_t> PresentedFrame(HWND window) {
   return IsLive(window) && window->desktop ? window->desktop->LastFrame()
                                            : std::vector<std::uint16_t>{};
 }
-
