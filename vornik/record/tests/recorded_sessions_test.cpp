@@ -98,7 +98,7 @@ bool Playing(const GameSnapshot& s) {
 void RecordedSessionTest::Drive(SessionDriver& d, RecordingGame& game) {
   const SessionCase& c = GetParam();
   const GDKEYLIST& keys = d.Keys();
-  d.WaitFrames(1);
+  if (!d.WaitForFirstFrame()) return;
   // Ends the title; below the menu's buttons, in case a slow start has let the title end already.
   d.Tap(120, 300);
   if (!d.WaitFor("the main menu", [](auto& s) { return TopIs(s, PanelKind::MainMenu); })) return;

@@ -59,6 +59,22 @@ class SessionDriver {
     return true;
   }
 
+  // The game's first frame, which also means its window exists: only then may this thread post
+  // to the window. False (and a test failure) when none came in time.
+  bool WaitForFirstFrame() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (game_.Frames() == 0) {
+      if (game_.QuitRequested() || std::chrono::steady_clock::now() > deadline) {
+        ADD_FAILURE() << "the game showed no frame"
+                      << (game_.QuitRequested() ? " (the game ended)" : "");
+        failed_ = true;
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+  }
+
   void WaitFrames(std::uint64_t count) {
     const std::uint64_t target = game_.Frames() + count;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
