@@ -14,7 +14,7 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 2
 fi
 for tool in debootstrap chroot; do
-  command -v "$tool" >/dev/null || { echo "check-deb.sh: $tool is missing (bash scripts/install-deps.sh)" >&2; exit 2; }
+  command -v "$tool" >/dev/null || { echo "check-deb.sh: $tool is missing (bash scripts/install-deps.sh --dev)" >&2; exit 2; }
 done
 
 package=${1:-}
