@@ -33,7 +33,7 @@ for program in "$@"; do
     echo "ok: $name: the manual page and --help list the same options:" $from_help
   else
     echo "FAILED: $name: options differ (< only in --help, > only in the manual page)"
-    diff <(echo "$from_help") <(echo "$from_page") | grep '^[<>]'
+    diff <(echo "$from_help") <(echo "$from_page") | grep '^[<>] .'
     failures=$((failures + 1))
   fi
 done
