@@ -8,7 +8,8 @@
 # do not count, since the install script installs without them. Three kinds of files must each
 # belong to such a package:
 #   - every library a link line names (`-lNAME` as the linker finds it, or a library path);
-#   - every program and library CMake found when it configured the tree;
+#   - every program CMake found when it configured the tree, and every program a test script
+#     looks for with `command -v` before it runs;
 #   - every file the programs opened and every program they started in the given strace logs
 #     (`strace -f -z -e trace=openat,execve`): fonts, plugins, translations, dlopen()ed
 #     libraries, helper programs. Files no package owns there (caches) are not counted.
@@ -94,6 +95,15 @@ ninja -C "$build" -t commands | grep -v -- ' -c ' | tr ' ' '\n' |
 # lines when they are used at all).
 sed -n 's/^[A-Za-z0-9_]*:FILEPATH=\(\/.*\)$/\1/p' "$build/CMakeCache.txt" |
   grep -E '^/(usr/)?s?bin/' | sed 's/^/cmake /' >>"$work/used"
+# The programs a test looks for before it runs (and skips without): a skipped test on a machine
+# nobody prepared hides a missing package as well as a failed one.
+git -C "$here/.." grep -hoE 'command -v "?[A-Za-z0-9_.+-]+|for tool in [A-Za-z0-9_.+ -]+' \
+  -- '*/tests/*.sh' 2>/dev/null | sed -E 's/^(command -v "?|for tool in )//' | tr ' ' '\n' |
+  grep . | sort -u | while IFS= read -r tool; do
+    if found=$(command -v "$tool"); then echo "test $found"; else
+      echo "test: $tool: not installed, so the tests that need it are skipped" >&2
+    fi
+  done >>"$work/used" 2>>"$work/unfound"
 # What the programs opened and started at run time, but for files the C library reads only when
 # they are there and that change nothing the programs show.
 optional='^/usr/share/locale/locale\.alias$'

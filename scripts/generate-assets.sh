@@ -19,6 +19,12 @@ set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
 set(CMAKE_BUILD_TYPE Release)
 find_package(PNG REQUIRED)
+# The tools print the project's version, which only the top CMakeLists.txt states.
+file(STRINGS $root/CMakeLists.txt line REGEX "^project\\\\(vornik VERSION")
+string(REGEX REPLACE ".*VERSION ([0-9.]+).*" "\\\\1" PROJECT_VERSION "\${line}")
+configure_file($root/packaging/project_version.h.in generated/project_version.h @ONLY)
+add_library(vornik_version INTERFACE)
+target_include_directories(vornik_version INTERFACE \${CMAKE_BINARY_DIR}/generated)
 function(vornik_warnings target)
   target_compile_options(\${target} PRIVATE -Wall -Wextra -Wpedantic)
 endfunction()
@@ -27,13 +33,13 @@ add_subdirectory($root/tools/levelgen levelgen)
 add_subdirectory($root/tools/soundgen soundgen)
 CMAKE
 cmake -S "$build/project" -B "$build" -G Ninja >/dev/null
-cmake --build "$build" -j2 --target vornik_gen_art vornik_gen_levels vornik_gen_sounds
+cmake --build "$build" -j2 --target vornik_gen_art vornik-levels vornik_gen_sounds
 
 rm -rf "$stage"
 "$build/artgen/vornik_gen_art" "$res" "$root/docs" "$stage"
 
 mapfile -t maps < <(ls "$res"/levels/map*.txt | sort -V)
-"$build/levelgen/vornik_gen_levels" "$res/levels/levels.bin" "${maps[@]}"
+"$build/levelgen/vornik-levels" "$res/levels/levels.bin" "${maps[@]}"
 
 mkdir -p "$res/sounds"
 "$build/soundgen/vornik_gen_sounds" "$res/sounds"

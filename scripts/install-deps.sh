@@ -21,7 +21,7 @@ packages=(
   qt6-translations-l10n fonts-dejavu-extra
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth xdotool
+  xvfb xauth xdotool x11-utils
   desktop-file-utils appstream groff-base
   strace
 )

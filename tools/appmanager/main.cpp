@@ -122,7 +122,8 @@ int main(int argc, char** argv) {
       Print(stdout, VersionText());
       return 0;
     case CommandLine::Action::Invalid:
-      Print(stderr, QStringLiteral("appmanager: %1\n%2").arg(request.argument, UsageText()));
+      Print(stderr,
+            QStringLiteral("appmanager: %1\nTry 'appmanager --help'.\n").arg(request.argument));
       return 2;
     case CommandLine::Action::Register:
     case CommandLine::Action::Unregister:

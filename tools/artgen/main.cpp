@@ -1,18 +1,32 @@
 // Writes every image of the game, the icon variants, the theme staging folders and the preview
-// pictures. Usage: vornik_gen_art <resources dir> <docs dir> <theme staging dir>
+// pictures.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "catalog.h"
 #include "png_io.h"
 #include "previews.h"
 #include "themes.h"
+#include "tool_command_line.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr const char* kUsage =
+    "Usage: vornik_gen_art RESOURCES DOCS STAGING\n"
+    "Draws every image of the game and its icon sizes into the folder RESOURCES, the\n"
+    "preview sheets into DOCS and each theme reward's files into a folder of STAGING.\n"
+    "\n"
+    "  --help         show this text\n"
+    "  --version      show the program's name and version\n"
+    "  --             every later argument is a folder name\n"
+    "\n"
+    "Exit status: 0 written, 1 a file could not be written, 2 wrong options or arguments.\n";
 
 void WriteImage(const fs::path& resources, const ImageResource& r) {
   const fs::path path = resources / r.file;
@@ -39,12 +53,12 @@ void WriteText(const fs::path& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: %s <resources dir> <docs dir> <theme staging dir>\n", argv[0]);
-    return 2;
-  }
+  std::vector<std::string> folders;
+  if (const int status = HandleToolCommandLine(argc, argv, "vornik_gen_art", kUsage, 3, 3, folders);
+      status >= 0)
+    return status;
   try {
-    const fs::path resources = argv[1], docs = argv[2], staging = argv[3];
+    const fs::path resources = folders[0], docs = folders[1], staging = folders[2];
     const auto images = MakeImageCatalog();
     for (const ImageResource& r : images) WriteImage(resources, r);
     for (const ImageResource& r : MakeIconVariants()) WriteImage(resources, r);

@@ -1,6 +1,7 @@
 #include "SetupDataTool.h"
 
 #include <QFile>
+#include <string>
 
 #include "CheckReport.h"
 #include "core/SetupError.h"
@@ -56,7 +57,7 @@ void Decode(const QString& setupDataPath, const QString& plainPath) {
 }
 
 int Usage(std::ostream& err, const char* problem) {
-  err << "setupdata: " << problem << "\n\n" << kUsage;
+  err << "setupdata: " << problem << "\nTry 'setupdata --help'.\n";
   return kExitUsage;
 }
 
@@ -75,7 +76,8 @@ int RunSetupDataTool(const QStringList& arguments, std::ostream& out, std::ostre
   }
   const qsizetype expected = (command == "check") ? 2 : 3;
   if (command != "encode" && command != "decode" && command != "check") {
-    return Usage(err, "unknown command");
+    const std::string kind = command.startsWith(u'-') ? "unknown option '" : "unknown command '";
+    return Usage(err, (kind + command.toStdString() + "'").c_str());
   }
   if (arguments.size() != expected) return Usage(err, "wrong number of arguments");
   try {

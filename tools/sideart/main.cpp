@@ -1,17 +1,28 @@
-// Writes the setup wizard's side picture as a JPEG at a fixed quality:
-//   vornik_gen_sideart OUTPUT.jpg
+// Writes the setup wizard's side picture as a JPEG at a fixed quality.
 // clang-format off
 #include <cstdio>  // jpeglib.h needs FILE and size_t first
 #include <jpeglib.h>
 // clang-format on
 
+#include <string>
 #include <vector>
 
 #include "side_art.h"
+#include "tool_command_line.h"
 
 namespace {
 
 constexpr int kQuality = 90;
+
+constexpr const char* kUsage =
+    "Usage: vornik_gen_sideart OUTPUT.jpg\n"
+    "Draws the setup wizard's side picture and writes it as a JPEG to OUTPUT.jpg.\n"
+    "\n"
+    "  --help         show this text\n"
+    "  --version      show the program's name and version\n"
+    "  --             every later argument is a file name\n"
+    "\n"
+    "Exit status: 0 written, 1 the file could not be written, 2 wrong options or arguments.\n";
 
 bool WriteJpeg(const Canvas& canvas, const char* path) {
   std::FILE* file = std::fopen(path, "wb");
@@ -47,12 +58,13 @@ bool WriteJpeg(const Canvas& canvas, const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT.jpg\n", argv[0]);
-    return 2;
-  }
-  if (!WriteJpeg(MakeSideArt(), argv[1])) {
-    std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
+  std::vector<std::string> output;
+  if (const int status =
+          HandleToolCommandLine(argc, argv, "vornik_gen_sideart", kUsage, 1, 1, output);
+      status >= 0)
+    return status;
+  if (!WriteJpeg(MakeSideArt(), output[0].c_str())) {
+    std::fprintf(stderr, "vornik_gen_sideart: cannot write %s\n", output[0].c_str());
     return 1;
   }
   return 0;

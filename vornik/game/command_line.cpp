@@ -60,6 +60,12 @@ std::string GameUsage() {
          "  --help          show this text\n"
          "  --version       show the program's name and version\n"
          "\n"
+         "Keys and a gamepad steer and open the menu; the title, menus and boxes take\n"
+         "only the mouse or a touch screen.\n"
          "Settings and saved games live in $VORNIK_DEVICE_DIR\n"
-         "(default $XDG_DATA_HOME/vornik/device).\n";
+         "(default $XDG_DATA_HOME/vornik/device).\n"
+         "\n"
+         "Exit status: 0 the game ended (or was already running), 1 the settings or the\n"
+         "recording could not be written, 2 wrong options or a file the game cannot use,\n"
+         "5 no window (no display); another value: a failure described on stderr.\n";
 }

@@ -64,6 +64,7 @@ std::string RunnerUsage() {
          "  --help               show this text\n"
          "  --version            show the program's name and version\n"
          "\n"
-         "Exit status: 0 at the end, 2 for a bad option, file or command (then the\n"
-         "settings in $VORNIK_DEVICE_DIR are left as they were).\n";
+         "Exit status: 0 at the end (with --check: the same state), 1 the game could not\n"
+         "start, its settings could not be written, or --check found a difference, 2 a bad\n"
+         "option, file or command (then nothing more is saved).\n";
 }

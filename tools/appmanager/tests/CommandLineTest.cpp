@@ -83,7 +83,9 @@ TEST_F(CommandLineTest, WrongUsageExitsWithTwo) {
     const ProcessResult run = Start(arguments);
     EXPECT_EQ(run.status, 2) << arguments.join(u' ').toStdString();
     EXPECT_TRUE(run.err.startsWith(QStringLiteral("appmanager: "))) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(QStringLiteral("Usage:"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.endsWith(QStringLiteral("\nTry 'appmanager --help'.\n")))
+        << run.err.toStdString();
+    EXPECT_EQ(run.err.count(u'\n'), 2) << run.err.toStdString();
   }
   EXPECT_FALSE(QFile::exists(Registry()));
 }

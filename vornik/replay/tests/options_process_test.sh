@@ -2,7 +2,7 @@
 # The programs' command lines as a user meets them: help, unknown options, refused level files
 # (one line naming the file and the reason, exit 2, nothing written), and a level set of one's
 # own made by the level tool and played by the runner.
-# Usage: options_process_test.sh <vornik> <vornik-replay> <vornik_gen_levels or ""> <maps folder>
+# Usage: options_process_test.sh <vornik> <vornik-replay> <vornik-levels or ""> <maps folder>
 set -uo pipefail
 game=$1 runner=$2 levelgen=$3 maps=$4
 work=$(mktemp -d)

@@ -12,6 +12,7 @@
 #include "platform/os/files/png_image.h"
 #include "platform/os/window/display_size.h"
 #include "platform/os/window/frame_scaler.h"
+#include "platform/os/window/window_placement.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ bool HeadlessRequested() {
 // fall back to drawing off screen, and a player would see nothing.
 bool OpenDesktop(std::string& reason) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  NameDesktopWindows();
   // The window's picture stays a plain shared-memory image: SDL would otherwise put a graphics
   // context behind it, which costs start-up time and tens of megabytes for a 240x320 game.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -102,11 +104,10 @@ void ReportFirstFrame() {
                now.tv_nsec / 1000);
 }
 
-// The whole-number scale of a new window: the largest that fits ~85 % of the desktop height.
 int InitialScale() {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0) return 1;
-  return std::max(1, usable.h * 85 / 100 / kDisplayHeight);
+  return InitialWindowScale(usable.w, usable.h);
 }
 
 }  // namespace
@@ -312,8 +313,23 @@ void DesktopWindow::OpenControllersOnce() {
 }
 
 void DesktopWindow::ToggleFullScreen() {
-  bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  const bool full = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  WindowPlacement now;
+  if (!full) {
+    now.maximized = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+    SDL_GetWindowPosition(window_, &now.x, &now.y);
+    SDL_GetWindowSize(window_, &now.width, &now.height);
+  }
+  const FullScreenSwitch::Step step = fullScreen_.Toggle(full, now);
+  SDL_SetWindowFullscreen(window_, step.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (!step.restore) return;
+  if (step.restore->maximized) {
+    SDL_MaximizeWindow(window_);
+  } else {
+    SDL_SetWindowSize(window_, step.restore->width, step.restore->height);
+    SDL_SetWindowPosition(window_, step.restore->x, step.restore->y);
+  }
 }
 
 void DesktopWindow::Pump(const PostDesktopMessage& post) {

@@ -16,6 +16,7 @@
 #include "platform/os/types.h"
 #include "platform/os/window/desktop_input.h"
 #include "platform/os/window/present.h"
+#include "platform/os/window/window_placement.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -78,6 +79,7 @@ class DesktopWindow final : public FrameSink {
   std::uint32_t scalerFormat_ = 0;
   DesktopInputState input_;
   std::function<void()> frameReady_;
+  FullScreenSwitch fullScreen_;
   bool controllersOpened_ = false;
   bool headless_ = false;
   bool setupDone_ = false;
