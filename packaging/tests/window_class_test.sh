@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game's window as a desktop sees it, on a virtual 1280x1024 screen: its class (X11
-# WM_CLASS) is the menu entry's StartupWMClass and id, so docks match the two; it carries an
-# icon; and it opens at the whole scale that fits with room for a title bar, 3 here.
+# WM_CLASS) is the menu entry's StartupWMClass and id, so docks match the two; it carries its
+# icon at every size of the icon set; and it opens at the whole scale that fits with room for a
+# title bar, 3 here.
 # Usage: window_class_test.sh <vornik> <desktop entry>
 set -uo pipefail
 game=$1 entry=$2
@@ -45,6 +46,9 @@ check "menu entry: StartupWMClass is its own id" '[ "$wanted" = "$(basename "$en
 check "WM_CLASS is the entry's StartupWMClass ($class)" \
   '[ "$class" = "WM_CLASS(STRING) = \"$wanted\", \"$wanted\"" ]'
 check "the window has an icon ($icon)" '[[ $icon == "_NET_WM_ICON(CARDINAL) = "*"Icon ("* ]]'
+sizes=$(xprop -len 2000000 -id "$window" _NET_WM_ICON | sed -n 's/.*Icon (\([0-9]*\) x \([0-9]*\)):.*/\1x\2/p' | tr '\n' ' ')
+check "the icon comes at every size of the icon set ($sizes)" \
+  '[ "$sizes" = "16x16 24x24 32x32 48x48 64x64 128x128 256x256 " ]'
 size=$(xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
 check "opens at 3x on 1280x1024 ($size)" '[ "$size" = "720x960" ]'
 

@@ -12,6 +12,7 @@
 #include "platform/os/files/png_image.h"
 #include "platform/os/window/display_size.h"
 #include "platform/os/window/frame_scaler.h"
+#include "platform/os/window/icon_set.h"
 #include "platform/os/window/window_placement.h"
 
 namespace {
@@ -170,6 +171,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Create(const std::string& title,
       SDL_FreeSurface(surface);
     }
   }
+  ShowIconSet(self->window_);
   self->headless_ = headless;
   self->setupDone_ = headless;
   self->frame_.assign(static_cast<std::size_t>(kDisplayWidth) * kDisplayHeight, 0);
