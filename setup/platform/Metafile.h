@@ -14,7 +14,7 @@ inline constexpr int kMetafileLongSide = 600;
 
 // A side picture needs a few thousand records; a metafile with more is refused, so that drawing
 // one costs bounded time and memory.
-inline constexpr int kMetafileMostRecords = 50000;
+inline constexpr int kMetafileMostRecords = 20000;
 
 // Draws the metafile into an ARGB picture on a transparent background. Raises ESetupError naming
 // `sourceName` when the data is damaged, has too many records, or draws nothing.

@@ -5,6 +5,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <QRectF>
 #include <set>
@@ -66,8 +67,13 @@ class WmfPlayer {
   void AddObject(Object object);
   void SelectObject(int index);
   void ApplyWindow();
+  // Whether `box` is far larger than the picture once drawn.
+  bool IsHuge(const QRectF& box) const;
+  void AddArc(QPainterPath& path, const QRectF& box, double start, double span,
+              bool fromCurrentPoint) const;
   // Sets pen and brush as the drawing mode wants them; false when nothing is to be drawn.
   bool PreparePainter(bool filled);
+  void DrawShape(const QPainterPath& path, bool filled);
   void DrawFilled(const QPainterPath& path);
   void DrawText(QPointF reference, const QString& text, const std::vector<double>& advances);
 

@@ -122,6 +122,21 @@ class WindowsMetafileTest : public QObject {
       }
     }
     {
+      // Shapes thousands of pictures wide still show their part of the picture.
+      WmfBuilder huge;
+      huge.Window(kSide, kSide);
+      huge.SolidBrush(colour);
+      huge.Pen(qRgb(90, 80, 70), 4);
+      huge.Select(0);
+      huge.Select(1);
+      huge.Record(0x0418, {30000, 30000, std::uint16_t(-30000), std::uint16_t(-30000)});
+      huge.Record(0x0214, {std::uint16_t(-30000), std::uint16_t(-30000)});
+      huge.Record(0x0213, {30000, 30000});
+      const QByteArray bytes = huge.Bytes(true, kSide, kSide, 2);
+      QTest::newRow("huge ellipse") << bytes << QPoint(90, 10) << colour;
+      QTest::newRow("huge line") << bytes << QPoint(90, 90) << qRgb(90, 80, 70);
+    }
+    {
       WmfBuilder most;
       most.Window(kSide, kSide);
       most.SolidBrush(colour);
