@@ -28,6 +28,10 @@ class WmfPlayer {
  public:
   // Maps the logical rectangle `window` onto `target`, until a record sets another window.
   WmfPlayer(QPainter& painter, QRectF window, QRectF target, int objectCount);
+  // Undoes the painter states that saving records left open.
+  ~WmfPlayer();
+  WmfPlayer(const WmfPlayer&) = delete;
+  WmfPlayer& operator=(const WmfPlayer&) = delete;
 
   void Play(const WmfRecord& record);
 
