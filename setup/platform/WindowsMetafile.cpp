@@ -18,7 +18,7 @@ QRectF Frame(QByteArrayView data, const WmfHeader& header) {
     return QRectF(*header.placeableBounds);
   }
   QPointF origin;
-  QSizeF extent;
+  QSizeF extent(0, 0);
   bool found = false;
   ForEachWmfRecord(data, header, [&](const WmfRecord& record) {
     if (found) return;
@@ -31,8 +31,9 @@ QRectF Frame(QByteArrayView data, const WmfHeader& header) {
   if (extent.width() != 0 && extent.height() != 0) return QRectF(origin, extent);
   QPicture drawn;
   QPainter painter(&drawn);
-  const QRectF unit(0, 0, 1, 1);
-  WmfPlayer player(painter, unit, unit, header.objectCount);
+  // Played unscaled, over a target as large as the coordinates reach, so nothing is cut off.
+  const QRectF everything(-32768, -32768, 65536, 65536);
+  WmfPlayer player(painter, everything, everything, header.objectCount);
   ForEachWmfRecord(data, header, [&player](const WmfRecord& record) { player.Play(record); });
   painter.end();
   return QRectF(drawn.boundingRect());

@@ -78,6 +78,7 @@ class WmfPlayer {
   // Sets pen and brush as the drawing mode wants them; false when nothing is to be drawn.
   bool PreparePainter(bool filled);
   void DrawShape(const QPainterPath& path, bool filled);
+  void DrawInPlace(const QPainterPath& path, bool filled);
   void DrawFilled(const QPainterPath& path);
   void DrawText(QPointF reference, const QString& text, const std::vector<double>& advances);
 

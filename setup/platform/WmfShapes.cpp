@@ -71,11 +71,7 @@ bool WmfPlayer::PreparePainter(bool filled) {
 // farther out than the widest pen reaches, so the cut edges never show.
 void WmfPlayer::DrawShape(const QPainterPath& path, bool filled) {
   if (!IsHuge(path.boundingRect())) {
-    if (filled) {
-      DrawFilled(path);
-    } else if (PreparePainter(false)) {
-      painter_.drawPath(path);
-    }
+    DrawInPlace(path, filled);
     return;
   }
   const QTransform toPicture = painter_.transform();
@@ -102,9 +98,17 @@ void WmfPlayer::DrawShape(const QPainterPath& path, bool filled) {
   if (state_.pen.widthF() > 0) state_.pen.setWidthF(state_.pen.widthF() * pixelsPerUnit);
   painter_.save();
   painter_.resetTransform();
-  DrawShape(cut, filled);
+  DrawInPlace(cut, filled);
   painter_.restore();
   state_.pen = logicalPen;
+}
+
+void WmfPlayer::DrawInPlace(const QPainterPath& path, bool filled) {
+  if (filled) {
+    DrawFilled(path);
+  } else if (PreparePainter(false)) {
+    painter_.drawPath(path);
+  }
 }
 
 // Hatches in the opaque background mode fill their gaps with the background colour.

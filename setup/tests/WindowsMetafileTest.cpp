@@ -209,6 +209,21 @@ class WindowsMetafileTest : public QObject {
     QCOMPARE(image.pixel(image.width() / 2, image.height() / 2), fill);
   }
 
+  // With neither a placeable header nor a window, the frame is what the records draw.
+  void TakesTheFrameFromTheDrawing() {
+    const QRgb fill = qRgb(232, 96, 24);
+    WmfBuilder drawing;
+    drawing.SolidBrush(fill);
+    drawing.Select(0);
+    drawing.Record(0x02FA, {5, 0, 0, 0, 0});  // a null pen: the frame is the fill alone
+    drawing.Select(1);
+    drawing.Rectangle(0, 0, 10000, 5000);
+    const QImage image = Draw(drawing.Bytes(false, 0, 0, 2));
+    QCOMPARE(image.size(), QSize(kMetafileLongSide, kMetafileLongSide / 2));
+    QCOMPARE(image.pixel(image.width() / 2, image.height() / 2), fill);
+    QCOMPARE(image.pixel(image.width() - 2, image.height() - 2), fill);
+  }
+
   // Run again with no font installed (see CMakeLists.txt): a picture without text needs none.
   void DrawsWithoutFonts() {
     const QRgb fill = qRgb(232, 96, 24);
