@@ -1,6 +1,6 @@
 #pragma once
-// Windows metafiles as pictures: enhanced metafiles through libemf2svg, the older Windows
-// metafiles through libwmf; both become SVG, which Qt SVG draws.
+// Windows metafiles as pictures: enhanced metafiles become SVG through libemf2svg, which Qt SVG
+// draws; the older Windows metafiles are played straight on a QPainter (WindowsMetafile.h).
 
 #include <QByteArrayView>
 #include <QImage>
@@ -12,6 +12,10 @@ enum class MetafileKind { Enhanced, Windows };
 // wizard stretches the result like any other picture.
 inline constexpr int kMetafileLongSide = 600;
 
+// A side picture needs a few thousand records; a metafile with more is refused, so that drawing
+// one costs bounded time and memory.
+inline constexpr int kMetafileMostRecords = 20000;
+
 // Draws the metafile into an ARGB picture on a transparent background. Raises ESetupError naming
-// `sourceName` when the library refuses the data or draws nothing Qt SVG can show.
+// `sourceName` when the data is damaged, has too many records, or draws nothing.
 QImage DecodeMetafile(QByteArrayView data, MetafileKind kind, const QString& sourceName);

@@ -33,7 +33,6 @@ class MetafileTest : public QObject {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     QTest::addColumn<bool>("insetRectangle");
-    // Named colours: the Windows metafile player writes the nearest name it knows.
     QTest::newRow("enhanced, orange, tall")
         << MetafileKind::Enhanced << qRgb(255, 140, 0) << 100 << 150 << true;
     QTest::newRow("enhanced, blue, wide")
@@ -103,6 +102,24 @@ class MetafileTest : public QObject {
     } catch (const ESetupError& error) {
       QCOMPARE(error.Message(), QStringLiteral("The picture \"side.wmf\" could not be read: its "
                                                "header declares a record larger than the file"));
+    }
+  }
+
+  void CapsTheRecordsOfAnEnhancedMetafile() {
+    const QRgb fill = qRgb(255, 140, 0);
+    // The fixture has five records before the reselections.
+    const QImage image = DecodeMetafile(EnhancedMetafile(fill, 100, 150, kMetafileMostRecords - 5),
+                                        MetafileKind::Enhanced, QStringLiteral("side.emf"));
+    QVERIFY(Near(image.pixel(image.width() / 2, image.height() / 2), fill));
+    try {
+      DecodeMetafile(EnhancedMetafile(fill, 100, 150, kMetafileMostRecords - 4),
+                     MetafileKind::Enhanced, QStringLiteral("side.emf"));
+      QFAIL("a metafile beyond the record cap was drawn");
+    } catch (const ESetupError& error) {
+      QCOMPARE(error.Message(),
+               QStringLiteral("The picture \"side.emf\" could not be read: it has more than %1 "
+                              "records, more than a picture needs")
+                   .arg(kMetafileMostRecords));
     }
   }
 };
