@@ -77,6 +77,17 @@ QByteArray BuildCabinet(const std::vector<CabMember>& members) {
   return cab;
 }
 
+QByteArray IconPng(int size, const QByteArray& tail) {
+  QByteArray png("\x89PNG\r\n\x1a\n", 8);
+  Put32(png, qToBigEndian<quint32>(13));
+  png.append("IHDR");
+  Put32(png, qToBigEndian<quint32>(static_cast<quint32>(size)));
+  Put32(png, qToBigEndian<quint32>(static_cast<quint32>(size)));
+  png.append(QByteArray("\x08\x06\0\0\0", 5));  // 8-bit RGBA
+  png.append(tail.isEmpty() ? "icon" + QByteArray::number(size) : tail);
+  return png;
+}
+
 std::vector<CabMember> GoodPackageMembers() {
   // The program is larger than one data block so that members span blocks.
   QByteArray program("#!/bin/sh\necho vornik\n");
@@ -85,9 +96,9 @@ std::vector<CabMember> GoodPackageMembers() {
       {"vornik", program},
       {"vornik.desktop",
        "[Desktop Entry]\nType=Application\nName=Vornik\nExec=vornik\nIcon=vornik\n"},
-      {"vornik-16.png", "icon16"},
-      {"vornik-32.png", "icon32"},
-      {"vornik-48.png", "icon48"},
+      {"vornik-16.png", IconPng(16)},
+      {"vornik-32.png", IconPng(32)},
+      {"vornik-48.png", IconPng(48)},
   };
 }
 

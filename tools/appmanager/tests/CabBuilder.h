@@ -13,6 +13,10 @@ struct CabMember {
 
 QByteArray BuildCabinet(const std::vector<CabMember>& members);
 
+// The start of a PNG picture of size×size pixels (its signature and header chunk), then `tail`
+// (by default "icon<size>"), which tells the icons apart.
+QByteArray IconPng(int size, const QByteArray& tail = {});
+
 // The members of a good game package: a program, a desktop entry and the three icons.
 std::vector<CabMember> GoodPackageMembers();
 

@@ -66,7 +66,7 @@ class InstallerTest : public testing::Test {
     EXPECT_TRUE(entry.contains("\nIcon=org.vornik.Vornik\n")) << entry.toStdString();
     EXPECT_EQ(ReadFile(home_.DataHome() +
                        QStringLiteral("/icons/hicolor/32x32/apps/org.vornik.Vornik.png")),
-              QByteArray("icon32"));
+              IconPng(32));
   }
 
   TestHome home_;
@@ -101,12 +101,12 @@ TEST_F(InstallerTest, ANewerPackageReplacesEveryFile) {
   PutPackage(GoodPackageMembers());
   InstallFromDescription(home_.DescriptionFile(), Where());
   auto newer = GoodPackageMembers();
-  newer[4].data = "new icon48";
+  newer[4].data = IconPng(48, "new icon48");
   PutPackage(newer);
   InstallFromDescription(home_.DescriptionFile(), Where());
   EXPECT_EQ(ReadFile(home_.DataHome() +
                      QStringLiteral("/icons/hicolor/48x48/apps/org.vornik.Vornik.png")),
-            QByteArray("new icon48"));
+            IconPng(48, "new icon48"));
   EXPECT_EQ(home_.FilesUnderHome(), kInstalledFiles);
 }
 
@@ -197,20 +197,20 @@ TEST_F(InstallerTest, FilesUnderTheFormerNamesGoWhenTheyAreOurs) {
     bool entryGoes;
     bool icon32Goes;
   } cases[] = {
-      {"Ours", ourExec, "icon32", true, true},
+      {"Ours", ourExec, IconPng(32), true, true},
       {"IconEdited", ourExec, "my icon", true, false},
-      {"AnotherProgramsEntry", "Exec=/opt/vornik/bin/vornik", "icon32", false, false},
+      {"AnotherProgramsEntry", "Exec=/opt/vornik/bin/vornik", IconPng(32), false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     WriteFile(entry, "[Desktop Entry]\nName=Vornik\n" + c.exec + "\nIcon=vornik\n");
-    WriteFile(icon16, "icon16");
+    WriteFile(icon16, IconPng(16));
     WriteFile(icon32, c.icon32);
     InstallFromDescription(home_.DescriptionFile(), where);
     EXPECT_EQ(QFile::exists(entry), !c.entryGoes);
     EXPECT_EQ(QFile::exists(icon16), !c.entryGoes);
     EXPECT_EQ(QFile::exists(icon32), !c.icon32Goes);
-    EXPECT_EQ(ReadFile(where.IconFile(32)), QByteArray("icon32"));
+    EXPECT_EQ(ReadFile(where.IconFile(32)), IconPng(32));
   }
 }
 

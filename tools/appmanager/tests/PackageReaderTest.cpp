@@ -46,7 +46,7 @@ TEST_F(PackageReaderTest, ReadsEveryWantedMemberAndSkipsOthers) {
   ASSERT_EQ(found.size(), 5u);
   EXPECT_EQ(found.at(QStringLiteral("vornik")), GoodPackageMembers()[0].data);
   EXPECT_EQ(found.at(QStringLiteral("vornik.desktop")), members[1].data);
-  EXPECT_EQ(found.at(QStringLiteral("vornik-48.png")), QByteArray("icon48"));
+  EXPECT_EQ(found.at(QStringLiteral("vornik-48.png")), IconPng(48));
 }
 
 struct BadPackageCase {

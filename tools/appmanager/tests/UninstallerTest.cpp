@@ -50,8 +50,8 @@ TEST_F(UninstallerTest, LeavesChangedFilesAndSaysWhich) {
     const char* name;
     std::function<void(const QString&)> change;
   } cases[] = {
-      {"SameSize", [](const QString& path) { WriteFile(path, "ICON32"); }},
-      {"Longer", [](const QString& path) { WriteFile(path, "icon32 edited"); }},
+      {"SameSize", [](const QString& path) { WriteFile(path, IconPng(32, "ICON32")); }},
+      {"Longer", [](const QString& path) { WriteFile(path, IconPng(32, "icon32 edited")); }},
       {"Replaced by a link",
        [&](const QString& path) {
          QFile::remove(path);
@@ -98,13 +98,13 @@ TEST_F(UninstallerTest, ReinstallingRemovesIconsTheNewPackageLacks) {
   WriteFile(where.IconFile(16), "my own icon");
   auto fewer = GoodPackageMembers();
   fewer.resize(3);  // program, entry, 16
-  fewer.push_back({"vornik-24.png", "icon24"});
+  fewer.push_back({"vornik-24.png", IconPng(24)});
   WriteFile(home_.PackageFile(), BuildCabinet(fewer));
   Install();
   EXPECT_FALSE(QFile::exists(where.IconFile(32)));
   EXPECT_FALSE(QFile::exists(where.IconFile(48)));
-  EXPECT_EQ(ReadFile(where.IconFile(16)), QByteArray("icon16"));
-  EXPECT_EQ(ReadFile(where.IconFile(24)), QByteArray("icon24"));
+  EXPECT_EQ(ReadFile(where.IconFile(16)), IconPng(16));
+  EXPECT_EQ(ReadFile(where.IconFile(24)), IconPng(24));
   UninstallForUser(where);
   EXPECT_EQ(home_.FilesUnderHome(), before_);
 }
