@@ -159,6 +159,42 @@ TEST_F(InstallerTest, AFailureLeavesTheFormerStateWhole) {
   }
 }
 
+// Each member is capped by what it is: a menu entry of a few lines, icons that are PNG pictures of
+// the size their names give. Nothing of a refused package stays in the home.
+TEST_F(InstallerTest, EachMemberIsBoundedByWhatItIs) {
+  const auto with = [](int index, const QByteArray& data) {
+    auto members = GoodPackageMembers();
+    members[static_cast<std::size_t>(index)].data = data;
+    return BuildCabinet(members);
+  };
+  QByteArray blankLines = GoodPackageMembers()[1].data;
+  blankLines += QByteArray(64 * 1024, '\n');
+  QByteArray declaringProgram = BuildCabinet(GoodPackageMembers());
+  DeclareMemberSize(declaringProgram, 0, 64 * 1024 * 1024 + 1);
+  const struct {
+    const char* name;
+    QByteArray package;
+    const char* expected;
+  } cases[] = {
+      {"MenuEntryOfBlankLines", with(1, blankLines), "\"vornik.desktop\" is larger than 64 KB"},
+      {"IconOfAnotherSize", with(3, IconPng(256)),
+       "the icon \"vornik-32.png\" is 256\u00D7256 pixels, not 32\u00D732"},
+      {"IconNotAPng", with(2, "GIF89a not a png at all"), "\"vornik-16.png\" is not a PNG picture"},
+      {"IconTooLarge", with(2, IconPng(16, QByteArray(128 * 1024, 'x'))),
+       "\"vornik-16.png\" is larger than"},
+      {"ProgramSaysItIsTooLarge", declaringProgram, "\"vornik\" is larger than 64 MB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PutPackage({});
+    WriteFile(home_.PackageFile(), c.package);
+    const QString message = ErrorInstalling();
+    EXPECT_TRUE(message.contains(QString::fromUtf8(c.expected))) << message.toStdString();
+    EXPECT_TRUE(home_.FilesUnderHome().isEmpty())
+        << home_.FilesUnderHome().join(u' ').toStdString();
+  }
+}
+
 // The delivery's own description file and the cabinet gcab made (compressed) from the built game.
 TEST_F(InstallerTest, TheBuiltDeliveryInstallsTheBuiltGame) {
   const InstallLocations where = Where();

@@ -121,4 +121,36 @@ TEST_F(UninstallerTest, ADamagedManifestChangesNothing) {
   }
 }
 
+// The same line twice in the list of installed files says nothing more than once: neither the
+// uninstallation nor a new installation stumbles over it.
+TEST_F(UninstallerTest, ARepeatedManifestLineCountsOnce) {
+  const InstallLocations where = Where();
+  const struct {
+    const char* name;
+    std::function<QByteArray(const QByteArray&)> repeat;
+  } cases[] = {
+      {"OneLine", [](const QByteArray& text) { return text + text.split('\n').at(1) + '\n'; }},
+      {"EveryLine", [](const QByteArray& text) { return text + text.mid(text.indexOf('\n') + 1); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Install();
+    WriteFile(where.ManifestFile(), c.repeat(ReadFile(where.ManifestFile())));
+    EXPECT_NO_THROW(Install());
+    WriteFile(where.ManifestFile(), c.repeat(ReadFile(where.ManifestFile())));
+    const UninstallResult result = UninstallForUser(where);
+    EXPECT_EQ(result.removed.size(), 5);
+    EXPECT_EQ(home_.FilesUnderHome(), before_);
+  }
+  // One file listed with two contents is a contradiction, not a repetition.
+  Install();
+  const QByteArray text = ReadFile(where.ManifestFile());
+  QByteArray other = text.split('\n').at(1);
+  other[0] = other[0] == 'a' ? 'b' : 'a';
+  WriteFile(where.ManifestFile(), text + other + '\n');
+  const QStringList installed = home_.FilesUnderHome();
+  EXPECT_THROW(UninstallForUser(where), ESetupError);
+  EXPECT_EQ(home_.FilesUnderHome(), installed);
+}
+
 }  // namespace
