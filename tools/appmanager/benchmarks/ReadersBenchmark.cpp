@@ -48,7 +48,7 @@ void BM_ReadJournal(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * SizeOf(path));
   state.counters["file_bytes"] = static_cast<double>(SizeOf(path));
 }
-BENCHMARK(BM_ReadJournal)->Arg(16)->Arg(4096)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadJournal)->Arg(16)->Arg(2048)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadManifest(benchmark::State& state) {
   std::vector<ManifestEntry> entries;
