@@ -75,8 +75,8 @@ StateLock::StateLock(const InstallLocations& where) {
         const QString reason = SharedOwnershipReason(status.st_uid, status.st_mode);
         if (!reason.isEmpty()) {
           ::close(fd);
-          throw ESetupError(QStringLiteral("The folder \"%1\" is not used: %2 (it must be "
-                                           "yours alone: chmod go-w).")
+          throw ESetupError(QStringLiteral("The folder \"%1\" is not used: %2; it must be "
+                                           "yours, and only you may change it.")
                                 .arg(folder, reason));
         }
       }
