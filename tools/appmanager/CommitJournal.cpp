@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "InstallLocations.h"
+#include "RegularFile.h"
 #include "core/SetupError.h"
 
 namespace {
@@ -123,7 +125,8 @@ void WriteJournal(const QString& path, const CommitJournal& journal) {
   for (const JournalEntry& entry : journal.entries) {
     text += Encode(entry.target) + ' ' + Encode(entry.staged) + ' ' + Encode(entry.backup) + '\n';
   }
-  const FileBeside file = WriteFileBeside(path, text);
+  const FileBeside file =
+      WriteFileBeside(path, text, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   if (!file.written || std::rename(Native(file.path).constData(), Native(path).constData()) != 0) {
     const QString reason =
         file.written ? QString::fromLocal8Bit(std::strerror(errno)) : file.failure;
@@ -135,10 +138,13 @@ void WriteJournal(const QString& path, const CommitJournal& journal) {
 }
 
 std::optional<CommitJournal> ReadJournal(const QString& path) {
-  QFile file(path);
-  if (!file.exists()) return std::nullopt;
-  if (!file.open(QIODevice::ReadOnly)) throw JournalError(path, file.errorString());
-  const QList<QByteArray> lines = file.readAll().split('\n');
+  const RegularFileRead file = ReadRegularFile(path, kMaxStateFileBytes, Ownership::OwnUnshared);
+  if (file.outcome == RegularFileRead::Outcome::Missing) return std::nullopt;
+  if (file.outcome == RegularFileRead::Outcome::Refused) {
+    throw JournalError(path,
+                       QStringLiteral("is not read: %1; it was left as it is.").arg(file.reason));
+  }
+  const QList<QByteArray> lines = file.bytes.split('\n');
   if (lines.size() < 3 || lines[0] != kHeader || !lines.last().isEmpty() ||
       (lines[1] != "forward" && lines[1] != "backward")) {
     throw JournalError(path, QStringLiteral("is damaged; it was left as it is."));

@@ -1,9 +1,9 @@
 #include "DescriptionFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
+#include "RegularFile.h"
 #include "core/IniDocument.h"
 #include "core/SetupError.h"
 #include "core/TextEncoding.h"
@@ -18,14 +18,14 @@ ESetupError DescriptionError(const QString& path, const QString& reason) {
 
 Description ReadDescription(const QString& path) {
   const QFileInfo info(path);
-  if (!info.exists()) throw DescriptionError(path, QStringLiteral("does not exist."));
-  QFile file(path);
-  if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-    throw DescriptionError(
-        path, QStringLiteral("cannot be read: %1")
-                  .arg(info.isFile() ? file.errorString() : QStringLiteral("it is not a file")));
+  const RegularFileRead file = ReadRegularFile(path, kMaxDescriptionFileBytes);
+  if (file.outcome == RegularFileRead::Outcome::Missing) {
+    throw DescriptionError(path, QStringLiteral("does not exist."));
   }
-  const IniDocument document = IniDocument::Parse(DecodeSetupText(file.readAll()));
+  if (file.outcome == RegularFileRead::Outcome::Refused) {
+    throw DescriptionError(path, QStringLiteral("cannot be read: %1").arg(file.reason));
+  }
+  const IniDocument document = IniDocument::Parse(DecodeSetupText(file.bytes));
 
   Description description;
   description.component = document.ReadString(u"CEAppManager", u"Component", QString()).trimmed();

@@ -9,8 +9,13 @@ struct Description {
   QString packagePath;  // the package file beside the description file
 };
 
+// A description file names a component and its package in a few lines; a larger one is refused
+// unread.
+inline constexpr qint64 kMaxDescriptionFileBytes = 64 * 1024;
+
 // Reads a description file (its format is described in delivery/README.md). Throws ESetupError
-// with a message naming the file and what is wrong when the file is missing or unreadable, when it
-// names no component or the component names no package, or when the package is not a plain file
-// name beside the description file.
+// with a message naming the file and what is wrong when the file is missing or unreadable, not a
+// regular file or larger than kMaxDescriptionFileBytes, when it names no component or the
+// component names no package, or when the package is not a plain file name beside the description
+// file.
 Description ReadDescription(const QString& path);

@@ -1,6 +1,8 @@
 #include "InstallLocations.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -48,4 +50,32 @@ QStringList InstallLocations::AllTargets() const {
   for (const int size : kIconSizes) targets << IconFile(size);
   targets << ManifestFile() << JournalFile();
   return targets;
+}
+
+QString InstallLocations::FormerDesktopEntryFile() const {
+  return applicationsDir + QStringLiteral("/vornik.desktop");
+}
+
+QString InstallLocations::FormerIconFile(int size) const {
+  return QStringLiteral("%1/%2x%2/apps/vornik.png").arg(hicolorIconsDir).arg(size);
+}
+
+QStringList InstallLocations::FormerTargets() const {
+  QStringList targets{FormerDesktopEntryFile()};
+  for (const int size : kIconSizes) targets << FormerIconFile(size);
+  return targets;
+}
+
+bool InstallLocations::IsInstallPlace(const QString& path) const {
+  const QString cleaned = QDir::cleanPath(path);
+  const auto same = [&](const QString& target) { return QDir::cleanPath(target) == cleaned; };
+  const QStringList current = AllTargets();
+  const QStringList former = FormerTargets();
+  return std::any_of(current.begin(), current.end(), same) ||
+         std::any_of(former.begin(), former.end(), same);
+}
+
+QStringList InstallLocations::LockedFolders() const {
+  return {stateDir, QFileInfo(programFile).absolutePath(),
+          QFileInfo(applicationsDir).absolutePath()};
 }

@@ -9,6 +9,10 @@ inline constexpr char kApplicationId[] = "org.vornik.Vornik";
 // The icon sizes an installation may hold; a package's "vornik-<size>.png" members.
 inline constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
+// The journal and the manifest list about ten files, with up to three paths each; even paths of
+// PATH_MAX bytes, percent-encoded, stay well under this. A larger state file is refused unread.
+inline constexpr qint64 kMaxStateFileBytes = 1024 * 1024;
+
 // Where an installation for one user puts the game's files, and where it keeps its own records.
 struct InstallLocations {
   QString programFile;      // ~/.local/bin/vornik
@@ -29,4 +33,14 @@ struct InstallLocations {
   QString JournalFile() const;   // a move of files under way
   // Every file an installation may put in place, the manifest included.
   QStringList AllTargets() const;
+  // The names an earlier version gave the menu entry and the icons, which an installation may
+  // remove.
+  QStringList FormerTargets() const;
+  QString FormerDesktopEntryFile() const;
+  QString FormerIconFile(int size) const;
+  // Whether a journal or a manifest may name this file: one of the above.
+  bool IsInstallPlace(const QString& path) const;
+  // The folders whose lock keeps two runs that change the same files apart: the state folder,
+  // the program's folder and the data home.
+  QStringList LockedFolders() const;
 };

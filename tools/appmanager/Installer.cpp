@@ -1,13 +1,16 @@
 #include "Installer.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QStringList>
+#include <optional>
 
 #include "DescriptionFile.h"
 #include "DesktopEntry.h"
 #include "EndingSignals.h"
 #include "Manifest.h"
 #include "PackageReader.h"
+#include "RegularFile.h"
 #include "StagedFiles.h"
 #include "core/SetupError.h"
 
@@ -20,23 +23,53 @@ QString IconMember(int size) {
   return QStringLiteral("vornik-%1.png").arg(size);
 }
 
+// What each member may hold: a menu entry is a few lines; an icon, a PNG of its size, at most
+// 16-bit RGBA with no compression at all, plus room for its chunks of metadata.
+constexpr qint64 kMaxProgramBytes = kMaxPackageMemberBytes;
+constexpr qint64 kMaxDesktopEntryBytes = 64 * 1024;
+constexpr qint64 MaxIconBytes(int size) {
+  return qint64{size} * (size * 8 + 1) + 64 * 1024;
+}
+
+// A PNG starts with its signature and its header chunk, which gives the width and the height.
+std::optional<QString> IconMismatchReason(const QByteArray& data, int size) {
+  static const QByteArray kStart = QByteArray("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+  if (!data.startsWith(kStart) || data.size() < 24) {
+    return QStringLiteral("the icon \"%1\" is not a PNG picture").arg(IconMember(size));
+  }
+  const auto uchar = [&](int at) { return static_cast<quint32>(static_cast<quint8>(data[at])); };
+  const auto big32 = [&](int at) {
+    return (uchar(at) << 24) | (uchar(at + 1) << 16) | (uchar(at + 2) << 8) | uchar(at + 3);
+  };
+  const quint32 width = big32(16);
+  const quint32 height = big32(20);
+  if (width != static_cast<quint32>(size) || height != static_cast<quint32>(size)) {
+    return QStringLiteral("the icon \"%1\" is %2\u00D7%3 pixels, not %4\u00D7%4")
+        .arg(IconMember(size))
+        .arg(width)
+        .arg(height)
+        .arg(size);
+  }
+  return std::nullopt;
+}
+
 // An earlier version of this program named the menu entry and the icons "vornik"; such files are
 // removed when they are provably its own: the entry starts this very program, an icon holds the
 // bytes that replace it.
 void StageRemovalOfFormerNames(StagedFiles& files, const InstallLocations& where,
                                const std::map<QString, QByteArray>& members,
                                const std::vector<int>& sizes) {
-  const QString entry = where.applicationsDir + QStringLiteral("/vornik.desktop");
-  QFile file(entry);
-  if (!file.open(QIODevice::ReadOnly)) return;
+  const QString entry = where.FormerDesktopEntryFile();
+  const RegularFileRead file = ReadRegularFile(entry, kMaxDesktopEntryBytes);
+  if (file.outcome != RegularFileRead::Outcome::Read) return;
   const QByteArray exec = "Exec=" + DesktopExecArgument(where.programFile).toUtf8();
-  if (!file.readAll().split('\n').contains(exec)) return;
+  if (!file.bytes.split('\n').contains(exec)) return;
   files.StageRemoval(entry);
   for (const int size : sizes) {
-    const QString icon =
-        QStringLiteral("%1/%2x%2/apps/vornik.png").arg(where.hicolorIconsDir).arg(size);
-    QFile former(icon);
-    if (former.open(QIODevice::ReadOnly) && former.readAll() == members.at(IconMember(size))) {
+    const QString icon = where.FormerIconFile(size);
+    const RegularFileRead former = ReadRegularFile(icon, MaxIconBytes(size));
+    if (former.outcome == RegularFileRead::Outcome::Read &&
+        former.bytes == members.at(IconMember(size))) {
       files.StageRemoval(icon);
     }
   }
@@ -51,7 +84,7 @@ constexpr QFileDevice::Permissions kProgramFile =
 
 QString InstallFromDescription(const QString& descriptionPath, const InstallLocations& where,
                                const InstallProgress& progress) {
-  int total = 5;
+  int total = 4;
   int done = 0;
   const auto report = [&](const QString& step) {
     ThrowIfEnding();
@@ -63,16 +96,50 @@ QString InstallFromDescription(const QString& descriptionPath, const InstallLoca
   report(QStringLiteral("Reading the description file"));
   const Description description = ReadDescription(descriptionPath);
 
-  report(QStringLiteral("Reading the package"));
-  QStringList icons;
-  for (const int size : kIconSizes) icons << IconMember(size);
-  const auto members =
-      ReadPackageMembers(description.packagePath, {kProgramMember, kDesktopEntryMember}, icons);
+  // The program goes straight from the package to its new file beside its target, so that it is
+  // never held in memory whole; the other members are small.
+  report(QStringLiteral("Reading the package and copying the program"));
+  StagedFiles files(where.JournalFile());
+  std::vector<ManifestEntry> installed;
+  std::map<QString, QByteArray> members;
+  files.StageWritten(where.programFile, kProgramFile, [&](QFile& file) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    qint64 size = 0;
+    std::vector<WantedMember> wanted(2);
+    wanted[0].name = kProgramMember;
+    wanted[0].maxBytes = kMaxProgramBytes;
+    wanted[0].sink = [&](const char* data, qsizetype length) {
+      ThrowIfEnding();
+      if (file.write(data, length) != length) {
+        throw ESetupError(QStringLiteral("\"%1\" cannot be written: %2")
+                              .arg(file.fileName(), file.errorString()));
+      }
+      hash.addData(QByteArrayView(data, length));
+      size += length;
+    };
+    wanted[1].name = kDesktopEntryMember;
+    wanted[1].maxBytes = kMaxDesktopEntryBytes;
+    for (const int iconSize : kIconSizes) {
+      WantedMember& icon = wanted.emplace_back();
+      icon.name = IconMember(iconSize);
+      icon.maxBytes = MaxIconBytes(iconSize);
+      icon.required = false;
+    }
+    members = ReadPackageMembers(description.packagePath, wanted);
+    installed.push_back({where.programFile, hash.result().toHex(), size});
+  });
   std::vector<int> sizes;
   for (const int size : kIconSizes) {
-    if (members.contains(IconMember(size))) sizes.push_back(size);
+    if (!members.contains(IconMember(size))) continue;
+    if (const auto reason = IconMismatchReason(members.at(IconMember(size)), size)) {
+      throw ESetupError(QStringLiteral("The package \"%1\" cannot be installed: %2")
+                            .arg(description.packagePath, *reason));
+    }
+    sizes.push_back(size);
   }
   if (sizes.empty()) {
+    QStringList icons;
+    for (const int size : kIconSizes) icons << IconMember(size);
     throw ESetupError(QStringLiteral("The package \"%1\" holds no icon (%2).")
                           .arg(description.packagePath, icons.join(QStringLiteral(", "))));
   }
@@ -84,15 +151,11 @@ QString InstallFromDescription(const QString& descriptionPath, const InstallLoca
 
   // The menu entry is moved into place after the program and the icons, so it never points at a
   // program not yet there; the manifest comes last.
-  StagedFiles files(where.JournalFile());
-  std::vector<ManifestEntry> installed;
   const auto stage = [&](const QString& target, const QByteArray& data,
                          QFileDevice::Permissions permissions) {
     files.Stage(target, data, permissions);
     installed.push_back(ManifestEntryFor(target, data));
   };
-  report(QStringLiteral("Copying the program"));
-  stage(where.programFile, members.at(kProgramMember), kProgramFile);
   for (const int size : sizes) {
     report(QStringLiteral("Copying the %1\u00D7%1 icon").arg(size));
     stage(where.IconFile(size), members.at(IconMember(size)), kPlainFile);

@@ -1,10 +1,14 @@
 #include "Manifest.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QUrl>
 
+#include "InstallLocations.h"
+#include "RegularFile.h"
 #include "core/SetupError.h"
 
 namespace {
@@ -31,13 +35,16 @@ QByteArray ManifestText(const std::vector<ManifestEntry>& entries) {
 }
 
 std::optional<std::vector<ManifestEntry>> ReadManifest(const QString& path) {
-  QFile file(path);
-  if (!file.exists()) return std::nullopt;
-  if (!file.open(QIODevice::ReadOnly)) throw ManifestError(path, file.errorString());
-  const QList<QByteArray> lines = file.readAll().split('\n');
+  const RegularFileRead file = ReadRegularFile(path, kMaxStateFileBytes, Ownership::OwnUnshared);
+  if (file.outcome == RegularFileRead::Outcome::Missing) return std::nullopt;
+  if (file.outcome == RegularFileRead::Outcome::Refused) {
+    throw ManifestError(path, QStringLiteral("is not read: %1.").arg(file.reason));
+  }
+  const QList<QByteArray> lines = file.bytes.split('\n');
   const auto damaged = [&] { return ManifestError(path, QStringLiteral("is damaged.")); };
   if (lines.size() < 2 || lines.first() != kHeader || !lines.last().isEmpty()) throw damaged();
   std::vector<ManifestEntry> entries;
+  QHash<QString, qsizetype> lineOfPath;
   for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
     const QList<QByteArray> fields = lines[i].split(' ');
     bool sized = false;
@@ -47,6 +54,13 @@ std::optional<std::vector<ManifestEntry>> ReadManifest(const QString& path) {
         !QFileInfo(entry.path).isAbsolute()) {
       throw damaged();
     }
+    // The same line twice says nothing new; one file with two contents is a contradiction.
+    const auto seen = lineOfPath.constFind(QDir::cleanPath(entry.path));
+    if (seen != lineOfPath.constEnd()) {
+      if (lines[*seen] != lines[i]) throw damaged();
+      continue;
+    }
+    lineOfPath.insert(QDir::cleanPath(entry.path), i);
     entries.push_back(entry);
   }
   return entries;

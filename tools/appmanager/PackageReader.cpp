@@ -2,12 +2,18 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
+#include "RegularFile.h"
 #include "core/SetupError.h"
 
 namespace {
@@ -73,22 +79,41 @@ std::map<QString, QByteArray> ReadPackageMembers(const QString& path, const QStr
 
 std::map<QString, QByteArray> ReadPackageMembers(const QString& path, const QStringList& wanted,
                                                  const QStringList& optional) {
-  const QFileInfo info(path);
-  if (!info.exists()) {
+  std::vector<WantedMember> members;
+  for (const QString& name : wanted + optional) {
+    WantedMember& member = members.emplace_back();
+    member.name = name;
+    member.required = wanted.contains(name);
+  }
+  return ReadPackageMembers(path, members);
+}
+
+std::map<QString, QByteArray> ReadPackageMembers(const QString& path,
+                                                 const std::vector<WantedMember>& wanted) {
+  const FileDescriptor file(
+      ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (file.get() < 0 && errno == ENOENT) {
     throw ESetupError(QStringLiteral("The package \"%1\" does not exist.").arg(path));
   }
-  if (!info.isFile()) throw PackageError(path, QStringLiteral("it is not a file"));
+  struct stat info {};
+  if (file.get() < 0 || ::fstat(file.get(), &info) != 0) {
+    throw PackageError(path, QString::fromLocal8Bit(std::strerror(errno)));
+  }
+  if (!S_ISREG(info.st_mode)) throw PackageError(path, QStringLiteral("it is not a file"));
+  if (info.st_size > kMaxPackageBytes) {
+    throw PackageError(path,
+                       QStringLiteral("it is larger than %1").arg(SizeText(kMaxPackageBytes)));
+  }
 
   std::unique_ptr<archive, ArchiveCloser> reader(archive_read_new());
   if (!reader) throw PackageError(path, QStringLiteral("out of memory"));
   archive_read_support_format_cab(reader.get());
-  if (archive_read_open_filename(reader.get(), QFile::encodeName(path).constData(), 64 * 1024) !=
-      ARCHIVE_OK) {
+  if (archive_read_open_fd(reader.get(), file.get(), 64 * 1024) != ARCHIVE_OK) {
     throw PackageError(path, ArchiveErrorText(reader.get()));
   }
 
-  const QStringList allNames = wanted + optional;
   std::map<QString, QByteArray> found;
+  qint64 declaredTotal = 0;
   archive_entry* entry = nullptr;
   int status = ARCHIVE_OK;
   while ((status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK ||
@@ -96,36 +121,51 @@ std::map<QString, QByteArray> ReadPackageMembers(const QString& path, const QStr
     const QString name = EntryName(entry);
     if (auto reason = UnsafeMemberNameReason(name)) throw PackageError(path, *reason);
     if (auto reason = NotPlainFileReason(entry)) throw PackageError(path, *reason);
+    // Even a member that is skipped costs its unpacking: together they are capped.
+    if (archive_entry_size_is_set(entry)) {
+      declaredTotal += std::max<qint64>(archive_entry_size(entry), 0);
+      if (declaredTotal > kMaxPackageBytes) {
+        throw PackageError(path, QStringLiteral("its members hold more than %1 together")
+                                     .arg(SizeText(kMaxPackageBytes)));
+      }
+    }
 
-    QString wantedName;
-    for (const QString& candidate : allNames) {
-      if (candidate.compare(name, Qt::CaseInsensitive) == 0) wantedName = candidate;
+    const auto member = std::find_if(wanted.begin(), wanted.end(), [&](const WantedMember& w) {
+      return w.name.compare(name, Qt::CaseInsensitive) == 0;
+    });
+    if (member == wanted.end()) continue;  // skipped, never installed
+    if (found.contains(member->name)) {
+      throw PackageError(path, QStringLiteral("it holds \"%1\" twice").arg(member->name));
     }
-    if (wantedName.isEmpty()) continue;  // skipped, never installed
-    if (found.contains(wantedName)) {
-      throw PackageError(path, QStringLiteral("it holds \"%1\" twice").arg(wantedName));
-    }
-    if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > kMaxPackageMemberBytes) {
-      throw PackageError(path, QStringLiteral("the member \"%1\" is too large").arg(name));
+    const auto tooLarge = [&] {
+      return PackageError(path, QStringLiteral("the member \"%1\" is larger than %2")
+                                    .arg(name, SizeText(member->maxBytes)));
+    };
+    if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > member->maxBytes) {
+      throw tooLarge();
     }
 
     QByteArray data;
+    qint64 total = 0;
     char buffer[64 * 1024];
     la_ssize_t got = 0;
     while ((got = archive_read_data(reader.get(), buffer, sizeof buffer)) > 0) {
-      if (data.size() + got > kMaxPackageMemberBytes) {
-        throw PackageError(path, QStringLiteral("the member \"%1\" is too large").arg(name));
+      total += got;
+      if (total > member->maxBytes) throw tooLarge();
+      if (member->sink) {
+        member->sink(buffer, static_cast<qsizetype>(got));
+      } else {
+        data.append(buffer, got);
       }
-      data.append(buffer, got);
     }
     if (got < 0) throw PackageError(path, ArchiveErrorText(reader.get()));
-    found.emplace(wantedName, std::move(data));
+    found.emplace(member->name, std::move(data));
   }
   if (status != ARCHIVE_EOF) throw PackageError(path, ArchiveErrorText(reader.get()));
 
-  for (const QString& name : wanted) {
-    if (!found.contains(name)) {
-      throw PackageError(path, QStringLiteral("it does not hold \"%1\"").arg(name));
+  for (const WantedMember& member : wanted) {
+    if (member.required && !found.contains(member.name)) {
+      throw PackageError(path, QStringLiteral("it does not hold \"%1\"").arg(member.name));
     }
   }
   return found;

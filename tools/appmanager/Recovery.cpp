@@ -2,45 +2,122 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "CommitJournal.h"
+#include "RegularFile.h"
 #include "core/SetupError.h"
 
+namespace {
+
+QString SystemError() {
+  return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Makes the folder and every missing one above it for this user alone (0700), whatever the umask.
+void MakePrivateFolder(const QString& path) {
+  const QString cleaned = QDir::cleanPath(path);
+  QStringList missing;
+  for (QString folder = cleaned; !QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink();
+       folder = QFileInfo(folder).absolutePath()) {
+    missing.prepend(folder);
+    if (QFileInfo(folder).isRoot()) break;
+  }
+  for (const QString& folder : missing) {
+    const QByteArray native = QFile::encodeName(folder);
+    if ((::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) ||
+        ::chmod(native.constData(), 0700) != 0) {
+      throw ESetupError(
+          QStringLiteral("The folder \"%1\" cannot be created: %2").arg(folder, SystemError()));
+    }
+  }
+}
+
+bool SameFolder(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace
+
 StateLock::StateLock(const InstallLocations& where) {
-  if (!QDir().mkpath(where.stateDir)) {
-    throw ESetupError(QStringLiteral("The folder \"%1\" cannot be created.").arg(where.stateDir));
-  }
-  fd_ = ::open(QFile::encodeName(where.stateDir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd_ < 0) {
-    throw ESetupError(QStringLiteral("The folder \"%1\" cannot be opened: %2")
-                          .arg(where.stateDir, QString::fromLocal8Bit(std::strerror(errno))));
-  }
-  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-    const bool busy = errno == EWOULDBLOCK;
-    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-    ::close(fd_);
-    throw ESetupError(
-        busy ? QStringLiteral("Another run of the application manager is changing "
-                              "the installation; try again when it has ended.")
-             : QStringLiteral("\"%1\" cannot be locked: %2").arg(where.stateDir, reason));
+  MakePrivateFolder(where.stateDir);
+  std::vector<struct stat> locked;
+  try {
+    for (const QString& folder : where.LockedFolders()) {
+      const bool stateFolder = folder == where.stateDir;
+      if (!stateFolder && !QDir().mkpath(folder)) {
+        throw ESetupError(QStringLiteral("The folder \"%1\" cannot be created.").arg(folder));
+      }
+      const int fd =
+          ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (fd < 0) {
+        throw ESetupError(
+            QStringLiteral("The folder \"%1\" cannot be opened: %2").arg(folder, SystemError()));
+      }
+      struct stat status {};
+      if (::fstat(fd, &status) != 0) {
+        const QString reason = SystemError();
+        ::close(fd);
+        throw ESetupError(
+            QStringLiteral("The folder \"%1\" cannot be read: %2").arg(folder, reason));
+      }
+      if (stateFolder) {
+        const QString reason = SharedOwnershipReason(status.st_uid, status.st_mode);
+        if (!reason.isEmpty()) {
+          ::close(fd);
+          throw ESetupError(QStringLiteral("The folder \"%1\" is not used: %2; it must be "
+                                           "yours, and only you may change it.")
+                                .arg(folder, reason));
+        }
+      }
+      // One folder reached by two names is locked once: a second lock would meet the first.
+      if (std::any_of(locked.begin(), locked.end(),
+                      [&](const struct stat& other) { return SameFolder(other, status); })) {
+        ::close(fd);
+        continue;
+      }
+      fds_.push_back(fd);
+      locked.push_back(status);
+      if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool busy = errno == EWOULDBLOCK;
+        const QString reason = SystemError();
+        throw ESetupError(busy
+                              ? QStringLiteral("Another run of the application manager is changing "
+                                               "the installation; try again when it has ended.")
+                              : QStringLiteral("\"%1\" cannot be locked: %2").arg(folder, reason));
+      }
+    }
+  } catch (...) {
+    for (const int fd : fds_) ::close(fd);
+    throw;
   }
 }
 
 StateLock::~StateLock() {
-  ::close(fd_);
+  for (const int fd : fds_) ::close(fd);
 }
 
 QString RecoverInterruptedWork(const InstallLocations& where) {
   QString note;
   if (const auto journal = ReadJournal(where.JournalFile())) {
+    for (const JournalEntry& entry : journal->entries) {
+      if (!where.IsInstallPlace(entry.target)) {
+        throw ESetupError(QStringLiteral("The record of an unfinished installation, \"%1\", names "
+                                         "\"%2\", which no installation makes; nothing was "
+                                         "changed and the record was left as it is.")
+                              .arg(where.JournalFile(), entry.target));
+      }
+    }
     CompleteJournal(where.JournalFile(), *journal);
     note = journal->direction == CommitJournal::Direction::Forward
                ? QStringLiteral("An interrupted change of the installation was finished.")

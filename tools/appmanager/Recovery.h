@@ -1,23 +1,27 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 #include "InstallLocations.h"
 
-// Held while this program changes the user's files: a second run for the same user waits for
-// nothing and refuses at once, so that it never takes the first one's temporary files for debris.
-// The lock is on the state folder itself (flock), so no lock file is left behind.
+// Held while this program changes the user's files: a second run that would change the same files
+// or the same records waits for nothing and refuses at once, so that it never takes the first
+// one's temporary files for debris. The locks are on the folders themselves (flock: the state
+// folder, the program's folder, the data home), so no lock file is left behind, and two runs with
+// different state folders but the same install places still exclude each other.
 class StateLock {
  public:
-  // Creates the state folder when needed. Throws ESetupError when it cannot, or when another
-  // run holds the lock.
+  // Creates the state folder (for this user alone) and the install places' folders when needed.
+  // Throws ESetupError when it cannot, when the state folder is not this user's alone, or when
+  // another run holds a lock.
   explicit StateLock(const InstallLocations& where);
   ~StateLock();
   StateLock(const StateLock&) = delete;
   StateLock& operator=(const StateLock&) = delete;
 
  private:
-  int fd_ = -1;
+  std::vector<int> fds_;
 };
 
 // Finishes or undoes a move of files that a killed run left recorded in the journal, then removes

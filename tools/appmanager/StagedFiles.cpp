@@ -39,6 +39,16 @@ StagedFiles::~StagedFiles() {
 
 void StagedFiles::Stage(const QString& target, const QByteArray& data,
                         QFileDevice::Permissions permissions) {
+  StageWritten(target, permissions, [&](QFile& file) {
+    if (file.write(data) != data.size()) {
+      throw ESetupError(
+          QStringLiteral("\"%1\" cannot be written: %2").arg(file.fileName(), file.errorString()));
+    }
+  });
+}
+
+void StagedFiles::StageWritten(const QString& target, QFileDevice::Permissions permissions,
+                               const std::function<void(QFile& file)>& write) {
   const QFileInfo info(target);
   if (!QDir().mkpath(info.absolutePath())) {
     throw ESetupError(
@@ -48,15 +58,17 @@ void StagedFiles::Stage(const QString& target, const QByteArray& data,
     throw ESetupError(
         QStringLiteral("\"%1\" is a folder; the file cannot be installed there.").arg(target));
   }
-  const FileBeside file = WriteFileBeside(target, data, permissions);
-  if (!file.created) {
+  QFile file(TemporaryNameBeside(target, QStringLiteral("new")));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
     throw ESetupError(QStringLiteral("A file cannot be created in \"%1\": %2")
-                          .arg(info.absolutePath(), file.failure));
+                          .arg(info.absolutePath(), file.errorString()));
   }
   // A file written only in part is removed with the others (~StagedFiles).
-  entries_.push_back({info.absoluteFilePath(), file.path, {}});
-  if (!file.written) {
-    throw ESetupError(QStringLiteral("\"%1\" cannot be written: %2").arg(file.path, file.failure));
+  entries_.push_back({info.absoluteFilePath(), file.fileName(), {}});
+  write(file);
+  if (!file.flush() || ::fsync(file.handle()) != 0 || !file.setPermissions(permissions)) {
+    throw ESetupError(
+        QStringLiteral("\"%1\" cannot be written: %2").arg(file.fileName(), file.errorString()));
   }
 }
 

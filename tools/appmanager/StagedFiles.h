@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QFileDevice>
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "CommitJournal.h"
@@ -28,6 +30,10 @@ class StagedFiles {
   // Creates the target's folder when needed and writes the data beside it. Throws ESetupError
   // when the folder or the file cannot be made, or when the target is a folder.
   void Stage(const QString& target, const QByteArray& data, QFileDevice::Permissions permissions);
+  // The same for data that comes in pieces: `write` is given the new file, open for writing, and
+  // throws ESetupError to give up (the file is then removed with the others).
+  void StageWritten(const QString& target, QFileDevice::Permissions permissions,
+                    const std::function<void(QFile& file)>& write);
   // The target is to be removed with the move; nothing happens when there is none.
   void StageRemoval(const QString& target);
 

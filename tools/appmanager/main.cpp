@@ -2,7 +2,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <cstdio>
+#include <exception>
 #include <memory>
+#include <new>
 
 #include "CommandLine.h"
 #include "DesktopCaches.h"
@@ -107,10 +109,7 @@ int RunInstall(int argc, char** argv, const QString& descriptionPath) {
   return RunInstallSession(descriptionPath, messageBoxes && onScreen, onScreen);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  CatchEndingSignals();
+int Run(int argc, char** argv) {
   QStringList arguments;
   for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   const CommandLine request = ParseCommandLine(arguments);
@@ -140,4 +139,21 @@ int main(int argc, char** argv) {
     }
   }
   return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CatchEndingSignals();
+  // Whatever escapes is a failure the user is told about, never an abort.
+  try {
+    return Run(argc, argv);
+  } catch (const ESetupError& error) {
+    PrintError(error.Message());
+  } catch (const std::bad_alloc&) {
+    PrintError(QStringLiteral("Out of memory."));
+  } catch (const std::exception& error) {
+    PrintError(QString::fromLocal8Bit(error.what()));
+  }
+  return 1;
 }

@@ -3,14 +3,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "InputFile.h"
 #include "PackageReader.h"
 #include "core/SetupError.h"
 
 // Any bytes as the game's package: either refused with ESetupError, or every wanted member comes
-// back, no larger than the limit. Short inputs are also tried as a member name: one that passes
-// the check does not lead out of the folder it is unpacked to. Seeds: corpus/package.
+// back, no larger than its cap (a streamed one only in pieces). Short inputs are also tried as a
+// member name: one that passes the check does not lead out of the folder it is unpacked to. Seeds:
+// corpus/package.
 namespace {
 
 const QStringList kWanted{QStringLiteral("vornik"), QStringLiteral("vornik.desktop"),
@@ -47,6 +49,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const QString& name : kWanted) {
       const auto found = members.find(name);
       if (found == members.end() || found->second.size() > kMaxPackageMemberBytes) std::abort();
+    }
+  } catch (const ESetupError&) {
+  }
+  // As the installer reads it: the program in pieces, the others under small caps of their own.
+  std::vector<WantedMember> wanted(kWanted.size());
+  qint64 streamed = 0;
+  for (qsizetype i = 0; i < kWanted.size(); ++i) {
+    wanted[static_cast<std::size_t>(i)].name = kWanted[i];
+    wanted[static_cast<std::size_t>(i)].maxBytes = i == 0 ? kMaxPackageMemberBytes : 4096;
+    wanted[static_cast<std::size_t>(i)].required = i < 2;
+  }
+  wanted[0].sink = [&](const char*, qsizetype length) { streamed += length; };
+  try {
+    const auto members = ReadPackageMembers(path, wanted);
+    if (streamed > kMaxPackageMemberBytes || !members.at(kWanted[0]).isEmpty()) std::abort();
+    for (const auto& [name, bytes] : members) {
+      if (name != kWanted[0] && bytes.size() > 4096) std::abort();
     }
   } catch (const ESetupError&) {
   }

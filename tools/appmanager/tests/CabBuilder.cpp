@@ -77,6 +77,41 @@ QByteArray BuildCabinet(const std::vector<CabMember>& members) {
   return cab;
 }
 
+void DeclareMemberSize(QByteArray& cabinet, int index, quint32 size) {
+  constexpr int kFirstMemberAt = 36 + 8;  // after the header and the one folder
+  constexpr int kMemberFieldsBytes = 16;
+  const int members = qFromLittleEndian<quint16>(cabinet.constData() + 28);
+  ASSERT_LT(index, members);
+  // The members follow each other in the folder's data: those after it move along.
+  qint64 shift = 0;
+  qsizetype at = kFirstMemberAt;
+  for (int i = 0; i < members; ++i) {
+    char* fields = cabinet.data() + at;
+    if (i == index) {
+      shift = qint64{size} - qFromLittleEndian<quint32>(fields);
+      qToLittleEndian(size, fields);
+    } else if (i > index) {
+      const qint64 offset = qFromLittleEndian<quint32>(fields + 4) + shift;
+      qToLittleEndian(static_cast<quint32>(offset), fields + 4);
+    }
+    at = cabinet.indexOf('\0', at + kMemberFieldsBytes) + 1;
+  }
+  // The folder must seem to have the data blocks for it, or the header is not even taken.
+  constexpr int kFolderBlockCountAt = 36 + 4;
+  qToLittleEndian(quint16{0xFFFF}, cabinet.data() + kFolderBlockCountAt);
+}
+
+QByteArray IconPng(int size, const QByteArray& tail) {
+  QByteArray png("\x89PNG\r\n\x1a\n", 8);
+  Put32(png, qToBigEndian<quint32>(13));
+  png.append("IHDR");
+  Put32(png, qToBigEndian<quint32>(static_cast<quint32>(size)));
+  Put32(png, qToBigEndian<quint32>(static_cast<quint32>(size)));
+  png.append(QByteArray("\x08\x06\0\0\0", 5));  // 8-bit RGBA
+  png.append(tail.isEmpty() ? "icon" + QByteArray::number(size) : tail);
+  return png;
+}
+
 std::vector<CabMember> GoodPackageMembers() {
   // The program is larger than one data block so that members span blocks.
   QByteArray program("#!/bin/sh\necho vornik\n");
@@ -85,9 +120,9 @@ std::vector<CabMember> GoodPackageMembers() {
       {"vornik", program},
       {"vornik.desktop",
        "[Desktop Entry]\nType=Application\nName=Vornik\nExec=vornik\nIcon=vornik\n"},
-      {"vornik-16.png", "icon16"},
-      {"vornik-32.png", "icon32"},
-      {"vornik-48.png", "icon48"},
+      {"vornik-16.png", IconPng(16)},
+      {"vornik-32.png", IconPng(32)},
+      {"vornik-48.png", IconPng(48)},
   };
 }
 

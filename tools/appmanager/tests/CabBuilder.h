@@ -13,6 +13,14 @@ struct CabMember {
 
 QByteArray BuildCabinet(const std::vector<CabMember>& members);
 
+// Makes the member at `index` of a built cabinet say it holds `size` bytes, whatever it holds (its
+// folder then says it has as many data blocks as it may).
+void DeclareMemberSize(QByteArray& cabinet, int index, quint32 size);
+
+// The start of a PNG picture of size×size pixels (its signature and header chunk), then `tail`
+// (by default "icon<size>"), which tells the icons apart.
+QByteArray IconPng(int size, const QByteArray& tail = {});
+
 // The members of a good game package: a program, a desktop entry and the three icons.
 std::vector<CabMember> GoodPackageMembers();
 

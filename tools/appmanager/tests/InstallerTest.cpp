@@ -66,7 +66,7 @@ class InstallerTest : public testing::Test {
     EXPECT_TRUE(entry.contains("\nIcon=org.vornik.Vornik\n")) << entry.toStdString();
     EXPECT_EQ(ReadFile(home_.DataHome() +
                        QStringLiteral("/icons/hicolor/32x32/apps/org.vornik.Vornik.png")),
-              QByteArray("icon32"));
+              IconPng(32));
   }
 
   TestHome home_;
@@ -101,12 +101,12 @@ TEST_F(InstallerTest, ANewerPackageReplacesEveryFile) {
   PutPackage(GoodPackageMembers());
   InstallFromDescription(home_.DescriptionFile(), Where());
   auto newer = GoodPackageMembers();
-  newer[4].data = "new icon48";
+  newer[4].data = IconPng(48, "new icon48");
   PutPackage(newer);
   InstallFromDescription(home_.DescriptionFile(), Where());
   EXPECT_EQ(ReadFile(home_.DataHome() +
                      QStringLiteral("/icons/hicolor/48x48/apps/org.vornik.Vornik.png")),
-            QByteArray("new icon48"));
+            IconPng(48, "new icon48"));
   EXPECT_EQ(home_.FilesUnderHome(), kInstalledFiles);
 }
 
@@ -159,6 +159,42 @@ TEST_F(InstallerTest, AFailureLeavesTheFormerStateWhole) {
   }
 }
 
+// Each member is capped by what it is: a menu entry of a few lines, icons that are PNG pictures of
+// the size their names give. Nothing of a refused package stays in the home.
+TEST_F(InstallerTest, EachMemberIsBoundedByWhatItIs) {
+  const auto with = [](int index, const QByteArray& data) {
+    auto members = GoodPackageMembers();
+    members[static_cast<std::size_t>(index)].data = data;
+    return BuildCabinet(members);
+  };
+  QByteArray blankLines = GoodPackageMembers()[1].data;
+  blankLines += QByteArray(64 * 1024, '\n');
+  QByteArray declaringProgram = BuildCabinet(GoodPackageMembers());
+  DeclareMemberSize(declaringProgram, 0, 64 * 1024 * 1024 + 1);
+  const struct {
+    const char* name;
+    QByteArray package;
+    const char* expected;
+  } cases[] = {
+      {"MenuEntryOfBlankLines", with(1, blankLines), "\"vornik.desktop\" is larger than 64 KB"},
+      {"IconOfAnotherSize", with(3, IconPng(256)),
+       "the icon \"vornik-32.png\" is 256\u00D7256 pixels, not 32\u00D732"},
+      {"IconNotAPng", with(2, "GIF89a not a png at all"), "\"vornik-16.png\" is not a PNG picture"},
+      {"IconTooLarge", with(2, IconPng(16, QByteArray(128 * 1024, 'x'))),
+       "\"vornik-16.png\" is larger than"},
+      {"ProgramSaysItIsTooLarge", declaringProgram, "\"vornik\" is larger than 64 MB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PutPackage({});
+    WriteFile(home_.PackageFile(), c.package);
+    const QString message = ErrorInstalling();
+    EXPECT_TRUE(message.contains(QString::fromUtf8(c.expected))) << message.toStdString();
+    EXPECT_TRUE(home_.FilesUnderHome().isEmpty())
+        << home_.FilesUnderHome().join(u' ').toStdString();
+  }
+}
+
 // The delivery's own description file and the cabinet gcab made (compressed) from the built game.
 TEST_F(InstallerTest, TheBuiltDeliveryInstallsTheBuiltGame) {
   const InstallLocations where = Where();
@@ -197,20 +233,20 @@ TEST_F(InstallerTest, FilesUnderTheFormerNamesGoWhenTheyAreOurs) {
     bool entryGoes;
     bool icon32Goes;
   } cases[] = {
-      {"Ours", ourExec, "icon32", true, true},
+      {"Ours", ourExec, IconPng(32), true, true},
       {"IconEdited", ourExec, "my icon", true, false},
-      {"AnotherProgramsEntry", "Exec=/opt/vornik/bin/vornik", "icon32", false, false},
+      {"AnotherProgramsEntry", "Exec=/opt/vornik/bin/vornik", IconPng(32), false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     WriteFile(entry, "[Desktop Entry]\nName=Vornik\n" + c.exec + "\nIcon=vornik\n");
-    WriteFile(icon16, "icon16");
+    WriteFile(icon16, IconPng(16));
     WriteFile(icon32, c.icon32);
     InstallFromDescription(home_.DescriptionFile(), where);
     EXPECT_EQ(QFile::exists(entry), !c.entryGoes);
     EXPECT_EQ(QFile::exists(icon16), !c.entryGoes);
     EXPECT_EQ(QFile::exists(icon32), !c.icon32Goes);
-    EXPECT_EQ(ReadFile(where.IconFile(32)), QByteArray("icon32"));
+    EXPECT_EQ(ReadFile(where.IconFile(32)), IconPng(32));
   }
 }
 

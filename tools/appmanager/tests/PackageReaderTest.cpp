@@ -1,7 +1,9 @@
 #include <archive_entry.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <memory>
@@ -46,7 +48,7 @@ TEST_F(PackageReaderTest, ReadsEveryWantedMemberAndSkipsOthers) {
   ASSERT_EQ(found.size(), 5u);
   EXPECT_EQ(found.at(QStringLiteral("vornik")), GoodPackageMembers()[0].data);
   EXPECT_EQ(found.at(QStringLiteral("vornik.desktop")), members[1].data);
-  EXPECT_EQ(found.at(QStringLiteral("vornik-48.png")), QByteArray("icon48"));
+  EXPECT_EQ(found.at(QStringLiteral("vornik-48.png")), IconPng(48));
 }
 
 struct BadPackageCase {
@@ -162,6 +164,74 @@ TEST_F(PackageReaderTest, MissingPackageOrFolderAreClearErrors) {
   const QString folder = dir_.filePath(QStringLiteral("folder.cab"));
   ASSERT_TRUE(QDir().mkpath(folder));
   EXPECT_TRUE(ErrorReading(folder).contains(QStringLiteral("not a file")));
+}
+
+// The package file must be a regular file no larger than a package needs; its members may not say
+// they hold more than that together, not even those skipped.
+TEST_F(PackageReaderTest, APackageIsARegularFileOfBoundedSize) {
+  const QString fifo = dir_.filePath(QStringLiteral("fifo.cab"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString device = dir_.filePath(QStringLiteral("device.cab"));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
+  const QString sparse = dir_.filePath(QStringLiteral("sparse.cab"));
+  {
+    QFile file(sparse);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(kMaxPackageBytes + 1));
+  }
+  // A member that is skipped is unpacked all the same, to reach the next one.
+  auto members = GoodPackageMembers();
+  members.insert(members.begin(), {"README.txt", "skipped"});
+  QByteArray declaring = BuildCabinet(members);
+  DeclareMemberSize(declaring, 0, static_cast<quint32>(kMaxPackageBytes + 1));
+  const struct {
+    const char* name;
+    QString path;
+    const char* expected;
+  } cases[] = {
+      {"Fifo", fifo, "it is not a file"},
+      {"Device", device, "it is not a file"},
+      {"TooLarge", sparse, "it is larger than 80 MB"},
+      {"MembersSayTooMuch", Package(declaring), "its members hold more than 80 MB together"},
+  };
+  for (const auto& c : cases) {
+    const QString message = ErrorReading(c.path);
+    EXPECT_TRUE(message.contains(QString::fromUtf8(c.expected)))
+        << c.name << ": " << message.toStdString();
+  }
+}
+
+// A wanted member is never unpacked past its cap; one that says it is larger is refused unread.
+TEST_F(PackageReaderTest, EachMemberIsReadUpToItsCap) {
+  const auto wanted = [](qint64 entryCap) {
+    std::vector<WantedMember> members(2);
+    members[0].name = QStringLiteral("vornik");
+    members[1].name = QStringLiteral("vornik.desktop");
+    members[1].maxBytes = entryCap;
+    return members;
+  };
+  const QByteArray entry = GoodPackageMembers()[1].data;
+  const QString path = Package(BuildCabinet(GoodPackageMembers()));
+  EXPECT_EQ(ReadPackageMembers(path, wanted(entry.size())).at(QStringLiteral("vornik.desktop")),
+            entry);
+  try {
+    ReadPackageMembers(path, wanted(entry.size() - 1));
+    ADD_FAILURE() << "a member larger than its cap was read";
+  } catch (const ESetupError& error) {
+    EXPECT_TRUE(error.Message().contains(QStringLiteral("\"vornik.desktop\" is larger than")))
+        << error.what();
+  }
+  // A program handed over in pieces is not kept, and comes whole.
+  std::vector<WantedMember> streamed = wanted(kMaxPackageMemberBytes);
+  QByteArray program;
+  streamed[0].sink = [&](const char* data, qsizetype size) { program.append(data, size); };
+  const auto found = ReadPackageMembers(path, streamed);
+  EXPECT_EQ(program, GoodPackageMembers()[0].data);
+  EXPECT_TRUE(found.at(QStringLiteral("vornik")).isEmpty());
+  QByteArray declaring = BuildCabinet(GoodPackageMembers());
+  DeclareMemberSize(declaring, 0, static_cast<quint32>(kMaxPackageMemberBytes + 1));
+  EXPECT_TRUE(ErrorReading(Package(declaring))
+                  .contains(QStringLiteral("the member \"vornik\" is larger than 64 MB")));
 }
 
 }  // namespace

@@ -88,4 +88,42 @@ TEST_F(RecoveryTest, OneRunAtATime) {
   EXPECT_NO_THROW(StateLock again(where));
 }
 
+// Two runs that would change the same files exclude each other even with different state folders;
+// runs for different places do not.
+TEST_F(RecoveryTest, OneRunPerInstallPlaceWhateverItsStateFolder) {
+  const QString stateA = home_.Home() + QStringLiteral("/state-a");
+  const QString stateB = home_.Home() + QStringLiteral("/state-b");
+  const StateLock first(InstallLocations::UnderHome(home_.Home(), home_.DataHome(), stateA));
+  const struct {
+    const char* name;
+    InstallLocations where;
+    bool excluded;
+  } cases[] = {
+      {"SameEverything", InstallLocations::UnderHome(home_.Home(), home_.DataHome(), stateA), true},
+      {"OtherStateFolder", InstallLocations::UnderHome(home_.Home(), home_.DataHome(), stateB),
+       true},
+      {"OtherDataHomeSameProgram",
+       InstallLocations::UnderHome(home_.Home(), home_.Home() + QStringLiteral("/data"), stateB),
+       true},
+      {"OtherHomeSameDataHome",
+       InstallLocations::UnderHome(home_.Home() + QStringLiteral("/other"), home_.DataHome(),
+                                   stateB),
+       true},
+      {"NothingShared",
+       InstallLocations::UnderHome(home_.Home() + QStringLiteral("/other"),
+                                   home_.Home() + QStringLiteral("/other/data"), stateB),
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      const StateLock second(c.where);
+      EXPECT_FALSE(c.excluded) << "a second lock was granted";
+    } catch (const ESetupError& error) {
+      EXPECT_TRUE(c.excluded) << error.what();
+      EXPECT_TRUE(error.Message().contains(QStringLiteral("Another run"))) << error.what();
+    }
+  }
+}
+
 }  // namespace

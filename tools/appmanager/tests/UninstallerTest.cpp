@@ -50,8 +50,8 @@ TEST_F(UninstallerTest, LeavesChangedFilesAndSaysWhich) {
     const char* name;
     std::function<void(const QString&)> change;
   } cases[] = {
-      {"SameSize", [](const QString& path) { WriteFile(path, "ICON32"); }},
-      {"Longer", [](const QString& path) { WriteFile(path, "icon32 edited"); }},
+      {"SameSize", [](const QString& path) { WriteFile(path, IconPng(32, "ICON32")); }},
+      {"Longer", [](const QString& path) { WriteFile(path, IconPng(32, "icon32 edited")); }},
       {"Replaced by a link",
        [&](const QString& path) {
          QFile::remove(path);
@@ -98,13 +98,13 @@ TEST_F(UninstallerTest, ReinstallingRemovesIconsTheNewPackageLacks) {
   WriteFile(where.IconFile(16), "my own icon");
   auto fewer = GoodPackageMembers();
   fewer.resize(3);  // program, entry, 16
-  fewer.push_back({"vornik-24.png", "icon24"});
+  fewer.push_back({"vornik-24.png", IconPng(24)});
   WriteFile(home_.PackageFile(), BuildCabinet(fewer));
   Install();
   EXPECT_FALSE(QFile::exists(where.IconFile(32)));
   EXPECT_FALSE(QFile::exists(where.IconFile(48)));
-  EXPECT_EQ(ReadFile(where.IconFile(16)), QByteArray("icon16"));
-  EXPECT_EQ(ReadFile(where.IconFile(24)), QByteArray("icon24"));
+  EXPECT_EQ(ReadFile(where.IconFile(16)), IconPng(16));
+  EXPECT_EQ(ReadFile(where.IconFile(24)), IconPng(24));
   UninstallForUser(where);
   EXPECT_EQ(home_.FilesUnderHome(), before_);
 }
@@ -119,6 +119,38 @@ TEST_F(UninstallerTest, ADamagedManifestChangesNothing) {
     EXPECT_THROW(UninstallForUser(Where()), ESetupError) << text.toStdString();
     EXPECT_EQ(home_.FilesUnderHome(), installed);
   }
+}
+
+// The same line twice in the list of installed files says nothing more than once: neither the
+// uninstallation nor a new installation stumbles over it.
+TEST_F(UninstallerTest, ARepeatedManifestLineCountsOnce) {
+  const InstallLocations where = Where();
+  const struct {
+    const char* name;
+    std::function<QByteArray(const QByteArray&)> repeat;
+  } cases[] = {
+      {"OneLine", [](const QByteArray& text) { return text + text.split('\n').at(1) + '\n'; }},
+      {"EveryLine", [](const QByteArray& text) { return text + text.mid(text.indexOf('\n') + 1); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Install();
+    WriteFile(where.ManifestFile(), c.repeat(ReadFile(where.ManifestFile())));
+    EXPECT_NO_THROW(Install());
+    WriteFile(where.ManifestFile(), c.repeat(ReadFile(where.ManifestFile())));
+    const UninstallResult result = UninstallForUser(where);
+    EXPECT_EQ(result.removed.size(), 5);
+    EXPECT_EQ(home_.FilesUnderHome(), before_);
+  }
+  // One file listed with two contents is a contradiction, not a repetition.
+  Install();
+  const QByteArray text = ReadFile(where.ManifestFile());
+  QByteArray other = text.split('\n').at(1);
+  other[0] = other[0] == 'a' ? 'b' : 'a';
+  WriteFile(where.ManifestFile(), text + other + '\n');
+  const QStringList installed = home_.FilesUnderHome();
+  EXPECT_THROW(UninstallForUser(where), ESetupError);
+  EXPECT_EQ(home_.FilesUnderHome(), installed);
 }
 
 }  // namespace
