@@ -64,6 +64,15 @@ std::string RunnerUsage() {
          "  --help               show this text\n"
          "  --version            show the program's name and version\n"
          "\n"
-         "Exit status: 0 at the end, 2 for a bad option, file or command (then the\n"
-         "settings in $VORNIK_DEVICE_DIR are left as they were).\n";
+         "SCRIPT must be a regular file of at most 32 MiB. A recording is checked whole\n"
+         "before it runs: it may hold only seed, setting, tick, key, keydown, keyup,\n"
+         "tap, down, move, up, video, state and quit lines.\n"
+         "\n"
+         "Settings and saved games are kept in $VORNIK_DEVICE_DIR when it is set;\n"
+         "otherwise in a private temporary folder that is removed at the end, so the\n"
+         "player's own device folder is never written.\n"
+         "\n"
+         "Exit status: 0 at the end, 1 when the settings could not be written, 2 for a\n"
+         "bad option, file or command (then the settings in $VORNIK_DEVICE_DIR are left\n"
+         "as they were).\n";
 }
