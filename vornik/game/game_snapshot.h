@@ -60,6 +60,6 @@ struct GameSnapshot {
 class GameEvents {
  public:
   virtual ~GameEvents() = default;
-  virtual void SoundPlayed(DWORD waveId) = 0;                     // only sounds actually played
+  virtual void SoundPlayed(DWORD waveId) = 0;                  // only sounds actually played
   virtual void ThemeWritten(const std::u16string& fileName) = 0;  // bare file name
 };
