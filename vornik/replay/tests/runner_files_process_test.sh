@@ -77,6 +77,8 @@ check "the runner plays in a folder of its own, mode 0700" \
 printf 'tap 120 160\nframes 1\ntap 120 155\n' >&3
 check "Quit Game ends the runner while its input is still open (waited 30 s)" \
   'waitFor 30 "! kill -0 $runnerPid 2>/dev/null"'
+# One that waits on is ended here, so that its failure ends the test too.
+kill -9 "$runnerPid" 2>/dev/null
 status=0
 wait "$runnerPid" || status=$?
 runnerPid=
