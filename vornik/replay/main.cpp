@@ -1,10 +1,7 @@
 // vornik-replay: the game driven by a script instead of a player.
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <functional>
 #include <iostream>
 #include <optional>
 #include <sstream>
