@@ -52,11 +52,14 @@ std::string GameUsage() {
   return "Usage: vornik [--demo | --record FILE | --watch FILE] [--levels FILE]\n"
          "A snake game for a 240x320 handheld screen.\n"
          "\n"
-         "  --demo          play by itself until a key or a click\n"
+         "  --demo          play by itself until a key or a click; nothing of the\n"
+         "                  bot's game is stored\n"
          "  --levels FILE   play the level set in FILE instead of the built-in one\n"
          "  --record FILE   play as always and write the session to FILE, a script\n"
-         "                  that vornik-replay plays again\n"
-         "  --watch FILE    show a recording; a key or a click ends it\n"
+         "                  that vornik-replay plays again; FILE is replaced only by a\n"
+         "                  recording (exit status 3 when the game was running already),\n"
+         "                  and a FILE.part left behind is refused, never written over\n"
+         "  --watch FILE    show a recording; only a key or a click ends it\n"
          "  --help          show this text\n"
          "  --version       show the program's name and version\n"
          "\n"
@@ -67,5 +70,6 @@ std::string GameUsage() {
          "\n"
          "Exit status: 0 the game ended (or was already running), 1 the settings or the\n"
          "recording could not be written, 2 wrong options or a file the game cannot use,\n"
-         "5 no window (no display); another value: a failure described on stderr.\n";
+         "3 --record while the game was running already (nothing recorded), 5 no window\n"
+         "(no display); another value: a failure described on stderr.\n";
 }

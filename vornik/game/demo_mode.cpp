@@ -1,8 +1,34 @@
 #include "game/demo_mode.h"
 
 #include "game/bot_player.h"
+#include "shell/settings_table.h"
 
-DemoGame::DemoGame(const ShellConfig& config) : Game(config) {
+std::int32_t DemoStore::HighScore() const {
+  const std::int32_t bot = botHighScore_;
+  return demonstrating_ && bot >= 0 ? bot : player_.HighScore();
+}
+
+void DemoStore::RaiseHighScore(std::int32_t score, DWORD now) {
+  if (demonstrating_)
+    botHighScore_ = score;
+  else
+    player_.RaiseHighScore(score, now);
+}
+
+void DemoStore::WriteHighScoreIfDue(DWORD now) {
+  if (!demonstrating_) player_.WriteHighScoreIfDue(now);
+}
+
+void DemoStore::WritePendingHighScore() {
+  if (!demonstrating_) player_.WritePendingHighScore();
+}
+
+void DemoStore::SaveGame(const SavedGame& game) {
+  if (!demonstrating_) player_.SaveGame(game);
+}
+
+DemoGame::DemoGame(const ShellConfig& config)
+    : DemoStoreHolder(settingsTable), Game(config, demoStore_) {
   CGapiInput input;
   input.GetKeyList(&keys_);
 }
@@ -34,6 +60,12 @@ bool DemoGame::EndDemo() {
   if (!demonstrating_) return false;
   const std::lock_guard lock(demoMutex_);
   if (!demonstrating_.exchange(false)) return false;
+  {
+    // The player's high score is the one to beat again, and the HUD shows it.
+    const std::lock_guard rules(Rules().Mutex());
+    demoStore_.HandOver();
+    Rules().LoadHighScore();
+  }
   // The title's own end opens the main menu.
   if (TitleShowing()) {
     EndTitleSoon();
@@ -68,4 +100,8 @@ HRESULT DemoGame::OnStylusMove(LONG x, LONG y) {
 HRESULT DemoGame::OnStylusUp(LONG x, LONG y) {
   if (swallowStylus_.exchange(false)) return S_OK;
   return Game::OnStylusUp(x, y);
+}
+
+void DemoGame::WriteThemeReward(std::int32_t finishedLevel) {
+  if (!demonstrating_) Game::WriteThemeReward(finishedLevel);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The game playing by itself: the bot steers through the game's own key handler and confirms
-// the panels, until the player's first key or tap hands the game over at the main menu.
+// the panels, until the player's first key or tap hands the game over at the main menu. Nothing of
+// the bot's game is stored: no high score, no saved game, no theme; the player's values are in
+// play again from the hand-over.
 
 #include <atomic>
 #include <mutex>
@@ -8,7 +10,33 @@
 #include "game/bot_player.h"
 #include "game/game.h"
 
-class DemoGame final : public Game {
+// The rules' store while the bot plays: a high score of its own in memory, saved games dropped,
+// nothing written. Once handed over, the player's store as always.
+class DemoStore final : public GameStore {
+ public:
+  explicit DemoStore(GameStore& player) : player_(player) {}
+  void HandOver() { demonstrating_ = false; }
+
+  std::int32_t HighScore() const override;
+  void RaiseHighScore(std::int32_t score, DWORD now) override;
+  void WriteHighScoreIfDue(DWORD now) override;
+  void WritePendingHighScore() override;
+  void SaveGame(const SavedGame& game) override;
+  SavedGame LoadSavedGame() const override { return player_.LoadSavedGame(); }
+
+ private:
+  GameStore& player_;
+  std::atomic<bool> demonstrating_{true};
+  std::atomic<std::int32_t> botHighScore_{-1};  // -1 until the bot beats the player's
+};
+
+// Built before the Game, which reads the store while it is built.
+struct DemoStoreHolder {
+  explicit DemoStoreHolder(GameStore& player) : demoStore_(player) {}
+  DemoStore demoStore_;
+};
+
+class DemoGame final : private DemoStoreHolder, public Game {
  public:
   explicit DemoGame(const ShellConfig& config);
 
@@ -21,6 +49,8 @@ class DemoGame final : public Game {
   bool Demonstrating() const { return demonstrating_; }
 
  private:
+  // The bot's levels leave no theme on the device.
+  void WriteThemeReward(std::int32_t finishedLevel) override;
   void PlayOneMove();
   // Ends the demo; true when this input was the one that ended it.
   bool EndDemo();

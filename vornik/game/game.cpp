@@ -5,7 +5,9 @@
 #include "screens/menu_panels.h"
 #include "shell/settings_table.h"
 
-Game::Game(const ShellConfig& config) : GameShell(config), rules_(settingsTable, *this) {
+Game::Game(const ShellConfig& config) : Game(config, settingsTable) {}
+
+Game::Game(const ShellConfig& config, GameStore& store) : GameShell(config), rules_(store, *this) {
   SettingsTable& settings = settingsTable;
   settings.Load();
   titleStartTick_ = GetTickCount();

@@ -92,8 +92,12 @@ class Game : public GameShell, private RulesEffects {
   static constexpr RECT kMenuButtonArea{180, 260, 230, 285};
   static constexpr RECT kSoundSwitchArea{210, 290, 230, 310};
 
- private:
+ protected:
+  // A game that keeps the rules' values elsewhere than in the settings table (the demo's).
+  Game(const ShellConfig& config, GameStore& store);
   void WriteThemeReward(std::int32_t finishedLevel) override;
+
+ private:
   // What a panel button does once lifted on.
   void ActOnPanelButton(PanelKind kind, DWORD id);
   // Opens the panel a step asked for, once the rules lock is released.

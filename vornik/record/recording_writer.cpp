@@ -35,11 +35,14 @@ bool RecordingWriter::Open(const std::string& path, std::string& error) {
     }
   }
   const std::string temporary = path + ".part";
-  // Created for this user only, as a saved game would be; never through an existing link.
+  // Always a new file: one already there holds what a crash left, and may be a link to another.
   const int descriptor =
-      ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+      ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (descriptor < 0) {
-    error = Reason(temporary);
+    error = errno == EEXIST ? temporary +
+                                  " is there already, left by a recording that did not end; "
+                                  "move it away or remove it first"
+                            : Reason(temporary);
     return false;
   }
   std::FILE* file = ::fdopen(descriptor, "w");
@@ -78,6 +81,14 @@ void RecordingWriter::FlushIfDue() {
   if (now - lastFlush_ < kFlushInterval) return;
   lastFlush_ = now;
   if (std::fflush(file_) != 0) Fail(Reason(temporaryPath_));
+}
+
+void RecordingWriter::Discard() {
+  const std::lock_guard lock(mutex_);
+  if (!file_) return;
+  std::fclose(file_);
+  file_ = nullptr;
+  ::unlink(temporaryPath_.c_str());
 }
 
 bool RecordingWriter::Finish(std::string_view lastLine, std::string& error) {

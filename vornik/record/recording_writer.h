@@ -16,7 +16,8 @@ class RecordingWriter {
   RecordingWriter(const RecordingWriter&) = delete;
   RecordingWriter& operator=(const RecordingWriter&) = delete;
 
-  // Creates the temporary file; false, with the reason, when the target cannot be written.
+  // Creates the temporary file; false, with the reason, when the target cannot be written or
+  // a temporary file is there already (left by a recording that never ended: it is kept).
   bool Open(const std::string& path, std::string& error);
   // One line, without its newline. Callers order their lines themselves.
   void Line(std::string_view text);
@@ -25,6 +26,10 @@ class RecordingWriter {
   // Writes the last line, flushes, syncs and renames; false, with the reason, when the
   // recording is lost or incomplete (the temporary file is kept then, if there is one).
   bool Finish(std::string_view lastLine, std::string& error);
+
+  // Removes the temporary file, leaving the target as it was: nothing worth keeping was
+  // recorded.
+  void Discard();
 
   const std::string& TemporaryPath() const { return temporaryPath_; }
 

@@ -2,13 +2,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 #include "game/vornik_config.h"
 #include "record/held_clock.h"
 #include "record/recording_file.h"
 #include "record/recording_game.h"
 #include "record/watching_game.h"
+#include "replay/private_folder.h"
 #include "replay/script.h"
 
 namespace {
@@ -38,6 +38,7 @@ int PlayRecorded(const std::string& path, std::uint64_t seed, const std::string&
   UseClock(&clock);
   int status = 0;
   std::string finalState;
+  bool recorded = false, handedOver = false;
   {
     RecordingGame game(VornikShellConfig(), clock, writer);
     std::string problem;
@@ -49,9 +50,25 @@ int PlayRecorded(const std::string& path, std::uint64_t seed, const std::string&
       if (!levelsPath.empty()) writer.Line("# played on the level set " + levelsPath);
       status = ExitStatus(game.Run());
       finalState = game.FinalState();
+      recorded = game.Frames() > 0;
+      handedOver = game.HandedToRunningGame();
     }
   }
   UseClock(nullptr);
+  // Without a single frame there is no session: the file named keeps what it held.
+  if (!recorded) {
+    writer.Discard();
+    if (handedOver) {
+      std::fprintf(stderr,
+                   "vornik: the game is running already (its window is brought to the front); "
+                   "nothing was recorded, %s is as it was\n",
+                   path.c_str());
+      return kNothingRecordedStatus;
+    }
+    if (status != 2)
+      std::fprintf(stderr, "vornik: nothing was recorded, %s is as it was\n", path.c_str());
+    return status != 0 ? status : kNothingRecordedStatus;
+  }
   if (!writer.Finish(std::string(kFinalStatePrefix) + finalState, error)) {
     std::fprintf(stderr, "vornik: the recording is incomplete: %s\n", error.c_str());
     if (status == 0) status = 1;
@@ -69,14 +86,11 @@ void WatchRecording(const std::string& path, const std::string& levelsPath,
   }
   // The watched game keeps its settings and rewards in a folder of its own, removed afterwards:
   // the recording holds the values it needs, and the device folder stays as it was.
-  std::error_code failure;
-  const std::filesystem::path base = std::filesystem::temp_directory_path(failure);
-  std::string folder = (failure ? std::filesystem::path("/tmp") : base) / "vornik-watch-XXXXXX";
-  if (::mkdtemp(folder.data()) == nullptr) {
-    std::fprintf(stderr, "vornik: cannot make a folder to watch in: %s\n", folder.c_str());
+  const std::string folder = MakePrivateDeviceFolder("vornik-watch", error);
+  if (folder.empty()) {
+    std::fprintf(stderr, "vornik: cannot make a folder to watch in: %s\n", error.c_str());
     EndProcess(1);
   }
-  ::setenv("VORNIK_DEVICE_DIR", folder.c_str(), 1);
   HeldClock clock;
   UseClock(&clock);
   UseRandomSeed(1);  // the runner's, for a script without a seed
@@ -92,6 +106,6 @@ void WatchRecording(const std::string& path, const std::string& levelsPath,
     }
   }
   UseClock(nullptr);
-  std::filesystem::remove_all(folder, failure);
+  RemovePrivateDeviceFolder(folder);
   EndProcess(status);
 }

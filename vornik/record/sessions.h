@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+// The exit status of a recorded session that recorded nothing although the game did not fail:
+// the game was running already, or it ended before its first frame.
+constexpr int kNothingRecordedStatus = 3;
+
 // The game as always, written down to `path` for vornik-replay and --watch. `seed` is the one
 // the random source was given at start. A file that cannot be written is refused (status 2)
-// before the game is built.
+// before the game is built; a session without a frame leaves the file as it was.
 int PlayRecorded(const std::string& path, std::uint64_t seed, const std::string& levelsPath,
                  const std::vector<std::uint8_t>& levels);
 

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "platform/os/window/keys.h"
 #include "replay/replay_session.h"
 
 namespace {
@@ -127,4 +128,10 @@ HRESULT WatchingGame::OnStylusMove(LONG, LONG) {
 
 HRESULT WatchingGame::OnStylusUp(LONG, LONG) {
   return S_OK;
+}
+
+LRESULT WatchingGame::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  // Clicking another window makes up a menu-key press; the watcher has pressed nothing.
+  if ((message == WM_KEYDOWN || message == WM_KEYUP) && (lParam & kKeyFromFocusLoss) != 0) return 0;
+  return Game::WindowProc(window, message, wParam, lParam);
 }

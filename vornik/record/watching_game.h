@@ -1,7 +1,8 @@
 #pragma once
 // The game playing a recording back in its window, at the speed it was recorded: one recorded
 // frame per frame of the shell, on the tick the recording gives it. The player's first key or
-// click ends it; so does the end of the recording, after a short look at the last frame.
+// click ends it (the window losing the keyboard does not); so does the end of the recording,
+// after a short look at the last frame.
 
 #include <atomic>
 #include <chrono>
@@ -22,6 +23,7 @@ class WatchingGame final : public Game {
   HRESULT OnStylusDown(LONG x, LONG y) override;
   HRESULT OnStylusMove(LONG x, LONG y) override;
   HRESULT OnStylusUp(LONG x, LONG y) override;
+  LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   // Carries out the recording's inputs up to its next frame; false at its end.

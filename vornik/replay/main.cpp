@@ -1,32 +1,42 @@
 // vornik-replay: the game driven by a script instead of a player.
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "game/game.h"
 #include "game/vornik_config.h"
 #include "platform/os/utf.h"
 #include "project_version.h"
+#include "replay/private_folder.h"
+#include "replay/recording_check.h"
 #include "replay/replay_session.h"
 #include "replay/runner_options.h"
+#include "replay/script_file.h"
 #include "replay/state_compare.h"
 #include "rules/level_file.h"
 #include "shell/settings_table.h"
 
 namespace {
 
+// The device folder made for this run when none was named; removed at every end.
+std::string privateFolder;
+
+[[noreturn]] void EndProcess(int status) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  RemovePrivateDeviceFolder(privateFolder);
+  std::_Exit(status);
+}
+
 // Leaves without the game's way out, so the settings are not written.
 [[noreturn]] void FailWithoutSaving(const std::string& message) {
   std::fflush(stdout);
   std::fprintf(stderr, "%s\n", message.c_str());
-  std::fflush(stderr);
-  std::_Exit(2);
+  EndProcess(2);
 }
 
 // A value of a differing key, short enough for one line of stderr.
@@ -35,8 +45,16 @@ std::string Shortened(const std::string& value) {
   return value.size() <= kLongest ? value : value.substr(0, kLongest) + "...";
 }
 
-int RunScript(std::istream& script, const std::string& levelsPath,
-              const std::vector<std::uint8_t>& levels, bool check) {
+// A recording is checked whole before any of it runs: it may come from someone else.
+void RefuseUnlessPlayOnly(const std::string& text) {
+  std::string error;
+  if (IsRecording(text) && !CheckRecordedPlay(text, nullptr, error))
+    FailWithoutSaving("error: " + error);
+}
+
+// `firstLine`, when given, was read from `script` already.
+int RunScript(std::istream& script, std::optional<std::string> firstLine,
+              const std::string& levelsPath, const std::vector<std::uint8_t>& levels, bool check) {
   VirtualClock clock;
   UseClock(&clock);
   UseRandomSeed(1);
@@ -57,23 +75,23 @@ int RunScript(std::istream& script, const std::string& levelsPath,
   ReplaySession session(game, clock, stdout);
   std::string line, error;
   std::optional<std::string> finalState;
-  bool recording = false;
-  // After the game has ended the rest is only read for the final state and a cut-off end.
-  for (std::size_t number = 1; std::getline(script, line); ++number) {
-    if (number == 1) recording = line.starts_with(kRecordingHeader);
-    // A line that stops at the end of the input without its newline was cut off.
-    if (recording && script.eof())
-      FailWithoutSaving("error: line " + std::to_string(number) +
-                        ": the recording is cut off in the middle of this line");
+  auto nextLine = [&] {
+    if (!firstLine) return static_cast<bool>(std::getline(script, line));
+    line = std::move(*firstLine);
+    firstLine.reset();
+    return true;
+  };
+  // A recording was checked whole before; a script of one's own runs as it comes. After the
+  // game has ended a check reads on only for the final state.
+  for (std::size_t number = 1; nextLine(); ++number) {
     if (line.starts_with(kFinalStatePrefix)) finalState = line.substr(kFinalStatePrefix.size());
-    if (session.Finished()) {
-      if (!check) break;
-      continue;
-    }
+    if (session.Finished()) continue;
     const ParsedLine parsed = ParseScriptLine(line);
     if (!parsed.error.empty() || !session.Run(parsed.command, error))
       FailWithoutSaving("error: line " + std::to_string(number) + ": " +
                         (parsed.error.empty() ? error : parsed.error));
+    // The game has ended: a driver that keeps its end of the pipe open is not waited for.
+    if (session.Finished() && !check) break;
   }
   std::fflush(stdout);
   if (!check) return 0;
@@ -118,22 +136,61 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  std::ifstream file;
-  if (!options.scriptPath.empty() && options.scriptPath != "-") {
-    file.open(options.scriptPath);
-    if (!file) {
+  // The whole file is read and a recording checked before anything is built or written.
+  std::istringstream whole;
+  std::optional<std::string> firstLine;
+  const bool fromInput = options.scriptPath.empty() || options.scriptPath == "-";
+  std::string text, error;
+  if (!fromInput) {
+    if (!ReadScriptFile(options.scriptPath, text, error)) {
       std::fprintf(stderr, "vornik-replay: cannot open %s: %s\n", options.scriptPath.c_str(),
-                   std::strerror(errno));
+                   error.c_str());
       return 2;
+    }
+    RefuseUnlessPlayOnly(text);
+    whole.str(std::move(text));
+  }
+
+  // Without a device folder named, the run keeps its settings in a folder of its own: a script
+  // or a recording is not the player's game.
+  const char* named = std::getenv("VORNIK_DEVICE_DIR");
+  if (named == nullptr || *named == '\0') {
+    privateFolder = MakePrivateDeviceFolder("vornik-replay", error);
+    if (privateFolder.empty()) {
+      std::fprintf(stderr, "vornik-replay: cannot make a folder to play in: %s\n", error.c_str());
+      return 1;
+    }
+  }
+
+  if (fromInput) {
+    // Standard input is read as it comes, so that a driver can answer what the runner prints;
+    // a recording on it is read whole and checked first.
+    std::string first;
+    if (std::getline(std::cin, first)) {
+      if (IsRecording(first)) {
+        text = first;
+        if (!std::cin.eof()) {
+          text += '\n';
+          if (!ReadRestOfStream(std::cin, text, error))
+            FailWithoutSaving("vornik-replay: standard input: " + error);
+        }
+        RefuseUnlessPlayOnly(text);
+        whole.str(std::move(text));
+      } else {
+        firstLine = std::move(first);
+      }
     }
   }
 
   // Headless: no window, no sound card.
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  int status = RunScript(file.is_open() ? static_cast<std::istream&>(file) : std::cin,
-                         options.levelsPath, levels.bytes, options.check);
+  const bool streamed = fromInput && firstLine.has_value();
+  int status = RunScript(streamed ? static_cast<std::istream&>(std::cin) : whole,
+                         std::move(firstLine), options.levelsPath, levels.bytes, options.check);
   // The game wrote its settings when RunScript ended; a failed write is the run's failure too.
   if (!settingsTable.ReportExitSave() && status == 0) status = 1;
+  // A folder of the run's own goes, and nothing may write it again on the way out.
+  if (!privateFolder.empty()) EndProcess(status);
   return status;
 }

@@ -62,6 +62,7 @@ HRESULT GameShell::Run() {
   } else if (HWND running = ClaimOrFindRunning(className_, config_.title)) {
     SetForegroundWindow(
         reinterpret_cast<HWND>(reinterpret_cast<std::uintptr_t>(running) | std::uintptr_t{1}));
+    handedToRunning_ = true;
     return S_OK;
   } else if (FAILED(status = CreateMainWindow())) {
     // the error text is recorded; only the window is left to close

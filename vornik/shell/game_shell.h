@@ -63,6 +63,8 @@ class GameShell {
 
   const char16_t* ErrorText() const { return errorText_; }
   bool QuitRequested() const { return quitRequested_ != 0; }
+  // Run found the game running already and brought its window to the front instead.
+  bool HandedToRunningGame() const { return handedToRunning_; }
   bool Active() const { return active_ != 0; }
   HWND MainWindow() const { return window_; }
 
@@ -94,6 +96,7 @@ class GameShell {
   std::atomic<std::int32_t> framesToSkip_{0};
   HANDLE frameThread_ = nullptr;
   std::atomic<std::int32_t> quitRequested_{0};
+  std::atomic<bool> handedToRunning_{false};
   std::atomic<std::int32_t> pauseHandshake_{0};
   HANDLE threadFinished_ = nullptr;
   HANDLE threadPaused_ = nullptr;

@@ -1,5 +1,7 @@
 #include "game/demo_mode.h"
 
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "game/tests/game_fixture.h"
@@ -68,6 +70,63 @@ TEST_F(DemoModeTest, ATapOnTheTitleEndsItThereAndPressesNothing) {
   RunUntil([] { return false; }, 60);
   EXPECT_EQ(TopKind(), PanelKind::MainMenu);
   EXPECT_FALSE(game_->Rules().GameRunning());
+}
+
+// The bot's game is not the player's: it beats the stored high score, finishes the level that
+// leaves a theme and is never saved, yet the device keeps the player's values; the key that
+// ends the demo puts them back in play.
+TEST_F(DemoModeTest, StoresNothingOfTheBotsGameAndHandsThePlayersValuesBack) {
+  game_.reset();
+  settingsTable.SetInt(SettingSlot::HighScore, 5);
+  settingsTable.SetInt(SettingSlot::SavedLevel, SettingsTable::Masked(4));
+  settingsTable.Save();  // on the device, as the demo starts
+  game_ = std::make_unique<DemoGame>(GameTestConfig());
+  // Five walled levels, so that the bot finishes the fifth, which leaves a theme.
+  constexpr int kSide = 24;
+  std::vector<std::uint8_t> set(1 + kSide * kSide * 5, 0);
+  set[0] = 5;
+  for (int level = 0; level < 5; ++level)
+    for (int x = 0; x < kSide; ++x)
+      for (int y = 0; y < kSide; ++y)
+        set[1 + (level * kSide + x) * kSide + y] = x == 0 || x == kSide - 1   ? 1
+                                                   : y == 0 || y == kSide - 1 ? 2
+                                                                              : 0;
+  ASSERT_TRUE(game_->UseLevelSet(set));
+  ASSERT_EQ(game_->OnCreateVideo(display_, GetModuleHandleW(nullptr)), S_OK);
+  game_->SetEventListener(&listener_);
+  ASSERT_EQ(game_->HighScore(), 5);
+  const std::filesystem::path registry = folder_ / "registry.reg";
+  auto bytes = [&] {
+    std::ifstream in(registry, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string stored = bytes();
+  ASSERT_NE(stored, "");
+
+  // Level 5 finished: the game goes on at level 1 with the points of the fifth.
+  std::int32_t scoreOnLevel5 = -1;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        if (game_->Rules().Level() == 5 && scoreOnLevel5 < 0)
+          scoreOnLevel5 = game_->Rules().Score();
+        return scoreOnLevel5 >= 0 && game_->Rules().Level() == 1 &&
+               game_->Rules().Score() > scoreOnLevel5;
+      },
+      30 * 900));
+  EXPECT_GT(game_->Rules().Score(), 5);
+  EXPECT_EQ(settingsTable.GetInt(SettingSlot::HighScore), 5);
+  EXPECT_EQ(settingsTable.GetSavedLevel(), 4);
+  EXPECT_EQ(listener_.themes.size(), 0u);
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "Windows") &&
+               !std::filesystem::is_empty(folder_ / "Windows"));
+  EXPECT_EQ(bytes(), stored);
+
+  game_->OnKeyDown(VK_LEFT, keys_);
+  ASSERT_FALSE(game_->Demonstrating());
+  EXPECT_EQ(game_->HighScore(), 5);
+  EXPECT_EQ(game_->Snapshot().highScore, 5);
+  game_.reset();
+  EXPECT_EQ(bytes(), stored);
 }
 
 // As in the program: the bot plays on the frame thread while the player's key arrives on the

@@ -6,7 +6,8 @@ set -euo pipefail
 game=$1
 runner=$2
 work=$(mktemp -d)
-trap 'kill "$recorder" 2>/dev/null || true; rm -rf "$work"' EXIT
+recorder= running=
+trap 'kill "$recorder" "$running" 2>/dev/null || true; rm -rf "$work"' EXIT
 export VORNIK_DEVICE_DIR=$work/device XDG_RUNTIME_DIR=$work/runtime VORNIK_HEADLESS=1
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 mkdir -p "$XDG_RUNTIME_DIR" "$VORNIK_DEVICE_DIR" "$work/readonly"
@@ -56,6 +57,40 @@ for bad in cut.txt script.txt missing.txt; do
     '[ "$(wc -l <"$work/stderr")" -eq 1 ] && grep -q "^vornik: $work/$bad: " "$work/stderr"'
 done
 check "refused watches leave the device folder as it was" '[ "$(device_state)" = "$before" ]'
+
+# A recording replaces its file only with a recording: a session without a frame leaves the file
+# as it was and says why, and a temporary file a crash left is never written over.
+printf 'keep me\n' >"$work/keep.txt"
+printf 'another file\n' >"$work/other.txt"
+keep_state() { sha256sum "$work/keep.txt" "$work/other.txt"; }
+kept=$(keep_state)
+VORNIK_HEADLESS=1 "$game" 2>/dev/null &
+running=$!
+for _ in $(seq 600); do [ -s "$XDG_RUNTIME_DIR/Vornik_WndCls.lock" ] && break; sleep 0.05; done
+status=0
+timeout 20 "$game" --record "$work/keep.txt" 2>"$work/stderr" || status=$?
+check "record while the game runs: status 3" '[ "$status" -eq 3 ]'
+check "record while the game runs: one line saying so" \
+  '[ "$(wc -l <"$work/stderr")" -eq 1 ] && grep -q "^vornik: the game is running already" "$work/stderr"'
+check "record while the game runs: the file and no .part" \
+  '[ "$(keep_state)" = "$kept" ] && [ ! -e "$work/keep.txt.part" ]'
+kill -TERM "$running"
+wait "$running" || true
+running=
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u VORNIK_HEADLESS \
+  "$game" --record "$work/keep.txt" 2>"$work/stderr" || status=$?
+check "record without a display: status 5" '[ "$status" -eq 5 ]'
+check "record without a display: the file as it was and no .part" \
+  '[ "$(keep_state)" = "$kept" ] && [ ! -e "$work/keep.txt.part" ]'
+ln "$work/other.txt" "$work/keep.txt.part"
+status=0
+timeout 20 "$game" --record "$work/keep.txt" 2>"$work/stderr" || status=$?
+check "a .part left behind: status 2" '[ "$status" -eq 2 ]'
+check "a .part left behind: one line naming it" \
+  '[ "$(wc -l <"$work/stderr")" -eq 1 ] && grep -q "^vornik: cannot record: $work/keep.txt.part is there already" "$work/stderr"'
+check "a .part left behind (a link to another file): both files as they were" \
+  '[ "$(keep_state)" = "$kept" ] && [ "$(cat "$work/keep.txt.part")" = "another file" ]'
 
 echo "$((checks - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]

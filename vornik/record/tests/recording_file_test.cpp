@@ -55,6 +55,11 @@ TEST_F(RecordingFileTest, RefusesWhatCannotBePlayed) {
       {"shot /tmp/x.png\n", "line 1: only recorded play can be watched"},
       {"setting colour 3\n", "line 1: unknown setting 'colour'"},
       {"seed 0\n", "line 1: seed takes a seed from 1"},
+      {"# vornik recording 1\ntick 0\nshot /tmp/x.png\ntick 5\n",
+       "line 3: a recording holds no 'shot'"},
+      {"# vornik recording 1\nadvance 100\n", "line 2: a recording holds no 'advance'"},
+      {"# vornik recording 1\ntick 4294967295\ntick 4294967296\n",
+       "line 3: tick 4294967296 is later than any recording reaches"},
   };
   for (const auto& c : cases) {
     Write(c.text);

@@ -116,9 +116,9 @@ DesktopAction TranslateDesktopEvent(const SDL_Event& event, DesktopInputState& s
           return DesktopAction::Present;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // Another program has the keyboard: the game pauses under its menu, as if the
-          // player had pressed the menu key.
-          post(WM_KEYDOWN, kMenuKey, kKeyFirstPress);
-          post(WM_KEYUP, kMenuKey, kKeyRelease);
+          // player had pressed the menu key; marked, for it was not the player's key.
+          post(WM_KEYDOWN, kMenuKey, kKeyFirstPress | kKeyFromFocusLoss);
+          post(WM_KEYUP, kMenuKey, kKeyRelease | kKeyFromFocusLoss);
           return DesktopAction::None;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           return DesktopAction::Relayout;

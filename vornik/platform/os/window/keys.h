@@ -14,3 +14,8 @@ constexpr DWORD VK_APP4 = 0xC4;
 
 // The key that opens the game's menu (entry 5 of the kit's key list).
 constexpr DWORD kMenuKey = VK_APP2;
+
+// Marks, in lParam, the menu-key press and release the desktop makes up when the window loses
+// the keyboard, so that a window that takes only the player's own keys can tell them apart. The
+// desktop's real key messages use bits 0, 30 and 31 only.
+constexpr LPARAM kKeyFromFocusLoss = LPARAM{1} << 29;
