@@ -1,6 +1,9 @@
 #include "platform/os/registry/registry.h"
 
+#include <limits.h>
+
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -41,11 +44,17 @@ struct Store {
   std::string damage;  // why the file was not read completely; it is set aside before a write
 };
 
-// Why this thread's last open or write failed: the file and the reason.
-thread_local std::string lastFailure;
+// Why this thread's last open or write failed: the file and the reason. A plain buffer, since
+// the settings are saved once more after exit has destroyed the main thread's thread_local
+// objects; a string here would be used after its destructor ran.
+thread_local std::array<char, PATH_MAX + 512> lastFailure{};
 
 void NoteFailure(const std::filesystem::path& file, const std::string& reason) {
-  lastFailure = (file.empty() ? std::string("the device registry") : file.string()) + ": " + reason;
+  const std::string text =
+      (file.empty() ? std::string("the device registry") : file.string()) + ": " + reason;
+  const std::size_t length = std::min(text.size(), lastFailure.size() - 1);
+  std::copy_n(text.begin(), length, lastFailure.begin());
+  lastFailure[length] = '\0';
 }
 
 Store& TheStore() {
@@ -308,5 +317,5 @@ LONG RegCloseKey(HKEY key) {
 }
 
 std::string RegistryFailureText() {
-  return lastFailure;
+  return lastFailure.data();
 }
