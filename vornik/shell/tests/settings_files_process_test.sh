@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The settings file in the user's folder, as the game and the runner meet it: a folder that loads
-# and then cannot be written ends with the message and exit status 1 (never an abort).
+# and then cannot be written ends with the message and exit status 1 (never an abort); something
+# other than a file in the registry's place is kept aside without hanging the program.
 # Usage: settings_files_process_test.sh <vornik> <vornik-replay>
 set -uo pipefail
 game=$1 runner=$2
@@ -82,6 +83,35 @@ for program in "$runner" "$game"; do
   done
   check "$name: unwritable folders of any path length: one line, exit status 1, file kept" \
     '[ -z "$wrong" ] || { echo "wrong at lengths:$wrong"; false; }'
+done
+
+# Something other than a file where registry.reg belongs: the program neither hangs nor writes
+# over it; it keeps it aside, says so in one line, and writes a new registry.
+for kind in fifo folder oversized; do
+  for program in "$runner" "$game"; do
+    name=$(basename "$program")
+    rm -rf "$VORNIK_DEVICE_DIR"
+    mkdir -p "$VORNIK_DEVICE_DIR"
+    case $kind in
+      fifo) mkfifo "$registry" ;;
+      folder) mkdir "$registry" ;;
+      oversized) { printf 'REGEDIT4\n'; head -c 34000000 /dev/zero | tr '\0' ';'; } >"$registry" ;;
+    esac
+    if [ "$program" = "$runner" ]; then
+      status=0
+      timeout -s KILL 60 "$runner" "$work/script.txt" >/dev/null 2>"$work/err" || status=$?
+    else
+      runGame env VORNIK_HEADLESS=1 "$game" 2>"$work/err"
+    fi
+    check "$name, $kind as registry.reg: exit status 0 (status $status)" '[ "$status" -eq 0 ]'
+    check "$name, $kind as registry.reg: one line naming the file, the reason and the copy" \
+      '[ "$(wc -l <"$work/err")" -eq 1 ] &&
+       grep -q "^The device registry $registry .*; it has been kept as registry.reg.damaged-" \
+         "$work/err"'
+    check "$name, $kind as registry.reg: a new registry with the settings, the old one aside" \
+      '[ -f "$registry" ] && grep -q "^\"ikHS\"=dword:" "$registry" &&
+       [ "$(find "$VORNIK_DEVICE_DIR" -maxdepth 1 -name "registry.reg.damaged-*" | wc -l)" -eq 1 ]'
+  done
 done
 
 echo "$((checks - failures)) passed, $failures failed"
