@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The settings file in the user's folder, as the game and the runner meet it: a folder that loads
 # and then cannot be written ends with the message and exit status 1 (never an abort); something
-# other than a file in the registry's place is kept aside without hanging the program.
+# other than a file in the registry's place is kept aside without hanging the program; folders
+# the game makes are the user's alone, whatever the umask.
 # Usage: settings_files_process_test.sh <vornik> <vornik-replay>
 set -uo pipefail
 game=$1 runner=$2
@@ -113,6 +114,18 @@ for kind in fifo folder oversized; do
        [ "$(find "$VORNIK_DEVICE_DIR" -maxdepth 1 -name "registry.reg.damaged-*" | wc -l)" -eq 1 ]'
   done
 done
+
+# Under umask 000 the folders the game makes are 0700; the registry file follows the umask.
+rm -rf "$VORNIK_DEVICE_DIR"
+mkdir "$work/home"
+(umask 000 && runGame env -u VORNIK_DEVICE_DIR -u XDG_DATA_HOME HOME="$work/home" \
+  VORNIK_HEADLESS=1 "$game")
+for folder in .local .local/share .local/share/vornik .local/share/vornik/device; do
+  check "game: $folder made 0700 under umask 000" \
+    '[ "$(stat -c %a "$work/home/$folder")" = 700 ]'
+done
+check "game: registry.reg made 0666 under umask 000" \
+  '[ "$(stat -c %a "$work/home/.local/share/vornik/device/registry.reg")" = 666 ]'
 
 echo "$((checks - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -198,9 +198,7 @@ LONG RegCreateKeyExW(HKEY root, const char16_t* subKey, DWORD /*reserved*/, char
                     "HOME is set)");
     return ERROR_PATH_NOT_FOUND;
   }
-  std::error_code error;
-  std::filesystem::create_directories(store.file.parent_path(), error);
-  if (error) {
+  if (std::error_code error = MakePrivateFolders(store.file.parent_path())) {
     NoteFailure(store.file, "its folder cannot be made: " + error.message());
     return ERROR_ACCESS_DENIED;
   }
@@ -298,9 +296,7 @@ LONG RegCloseKey(HKEY key) {
   if (store.open.erase(key) == 0) return ERROR_INVALID_HANDLE;
   delete key;
   if (!store.changed) return ERROR_SUCCESS;
-  std::error_code error;
-  std::filesystem::create_directories(store.file.parent_path(), error);
-  if (error) {
+  if (std::error_code error = MakePrivateFolders(store.file.parent_path())) {
     NoteFailure(store.file, "its folder cannot be made: " + error.message());
     return ERROR_CANTWRITE;
   }

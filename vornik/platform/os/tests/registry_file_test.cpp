@@ -1,4 +1,5 @@
-// The registry file as the user's folder holds it: what stands in its place.
+// The registry file as the user's folder holds it: what stands in its place, and the permissions
+// of what the registry creates.
 
 #include "platform/os/registry/registry_file.h"
 
@@ -67,6 +68,16 @@ TEST_F(RegistryFileTest, AFifoInItsPlaceIsKeptAsideAndReplacedByAFile) {
   EXPECT_TRUE(S_ISREG(info.st_mode));
   EXPECT_THAT(ReadText(RegistryFile()), HasSubstr("\"ikHS\"=dword:00000005\n"));
   EXPECT_EQ(FolderEntries().size(), 2u);
+}
+
+TEST_F(RegistryFileTest, FoldersItMakesAreTheUsersAloneAndTheFileFollowsTheUmask) {
+  ScopedEnvironment device("VORNIK_DEVICE_DIR", (Folder() / "data" / "vornik" / "device").c_str());
+  ScopedUmask open(0);
+  EXPECT_EQ(WriteDword(u"ikHS", 1), ERROR_SUCCESS);
+  for (const char* folder : {"data", "data/vornik", "data/vornik/device"}) {
+    EXPECT_EQ(ModeOf(Folder() / folder), 0700u) << folder;
+  }
+  EXPECT_EQ(ModeOf(Folder() / "data" / "vornik" / "device" / "registry.reg"), 0666u);
 }
 
 }  // namespace
