@@ -300,11 +300,20 @@ LONG RegCloseKey(HKEY key) {
     NoteFailure(store.file, "its folder cannot be made: " + error.message());
     return ERROR_CANTWRITE;
   }
+  // A file the next read would find too large would be taken for a damaged one and set aside
+  // again at every write; it is refused before anything on disk changes.
+  const std::string text = FormatRegistryText(store.contents);
+  if (text.size() > kRegistryMaxFileBytes) {
+    NoteFailure(store.file, "it would grow to " + std::to_string(text.size()) +
+                                " bytes, more than the " + std::to_string(kRegistryMaxFileBytes) +
+                                " a registry file may have");
+    return ERROR_CANTWRITE;
+  }
   if (!SetAsideIfDamaged(store)) {
     NoteFailure(store.file, "it could not be read completely and cannot be kept aside");
     return ERROR_CANTWRITE;
   }
-  if (!WriteRegistryFile(store.file, store.contents)) {
+  if (!WriteRegistryFile(store.file, text)) {
     NoteFailure(store.file, std::strerror(errno));
     return ERROR_CANTWRITE;
   }

@@ -80,6 +80,6 @@ std::filesystem::path SetDamagedFileAside(const std::filesystem::path& file) {
   return {};
 }
 
-bool WriteRegistryFile(const std::filesystem::path& file, const RegistryContents& contents) {
-  return ReplaceFileContents(file, FormatRegistryText(contents));
+bool WriteRegistryFile(const std::filesystem::path& file, std::string_view text) {
+  return ReplaceFileContents(file, text);
 }

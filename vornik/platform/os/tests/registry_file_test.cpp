@@ -1,5 +1,5 @@
-// The registry file as the user's folder holds it: what stands in its place, and the permissions
-// of what the registry creates.
+// The registry file as the user's folder holds it: what stands in its place, how large it may
+// grow, and the permissions of what the registry creates.
 
 #include "platform/os/registry/registry_file.h"
 
@@ -17,6 +17,7 @@
 
 namespace {
 
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
@@ -69,6 +70,70 @@ TEST_F(RegistryFileTest, AFifoInItsPlaceIsKeptAsideAndReplacedByAFile) {
   EXPECT_THAT(ReadText(RegistryFile()), HasSubstr("\"ikHS\"=dword:00000005\n"));
   EXPECT_EQ(FolderEntries().size(), 2u);
 }
+
+// Registry text of `bytes` at most, and less only by a line of about 25: a foreign key of long
+// values, then one of short values that fills the end.
+std::string RegistryOf(std::size_t bytes) {
+  std::string text = "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Other]\n";
+  const auto fill = [&text](std::size_t upTo, std::size_t nameLength) {
+    for (int i = 0;; ++i) {
+      std::string line =
+          "\"" + std::string(nameLength, 'v') + std::to_string(i) + "\"=dword:00000001\n";
+      if (text.size() + line.size() + 1 > upTo) break;
+      text += line;
+    }
+    text += "\n";
+  };
+  fill(bytes - 4096, 200);
+  text += "[HKEY_LOCAL_MACHINE\\Software\\Tail]\n";
+  fill(bytes, 1);
+  return text;
+}
+
+struct OversizeCase {
+  const char* label;
+  std::string (*make)();
+};
+
+void PrintTo(const OversizeCase& c, std::ostream* os) {
+  *os << c.label;
+}
+
+class RegistryOversize : public RegistryFileTest,
+                         public ::testing::WithParamInterface<OversizeCase> {};
+
+// Were such a write done, the next read would find the file too large, set it aside and write it
+// again, at every write: the file would pile up copies of itself.
+TEST_P(RegistryOversize, AWriteBeyondTheSizeLimitIsRefusedAndNothingIsSetAside) {
+  const std::string original = GetParam().make();
+  WriteText(RegistryFile(), original);
+  for (DWORD round = 0; round < 3; ++round) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(WriteDword(u"ikHS", round + 1), ERROR_CANTWRITE) << round;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << round;
+    const std::string failure = RegistryFailureText();
+    EXPECT_THAT(failure, StartsWith(RegistryFile().string() + ": it would grow to ")) << round;
+    EXPECT_THAT(failure, EndsWith(" bytes, more than the " + std::to_string(kRegistryMaxFileBytes) +
+                                  " a registry file may have"))
+        << round;
+  }
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"registry.reg"});
+  EXPECT_TRUE(ReadText(RegistryFile()) == original);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegistryOversize,
+    ::testing::Values(
+        // Complete, but the game's key does not fit beside what is there.
+        OversizeCase{"nearlyFull", +[] { return RegistryOf(kRegistryMaxFileBytes); }},
+        // Over the limit, so only the part up to it is read, and the game's key does not fit
+        // beside that part.
+        OversizeCase{"overTheLimit",
+                     +[] {
+                       return RegistryOf(kRegistryMaxFileBytes) +
+                              "[HKEY_LOCAL_MACHINE\\Software\\More]\n\"more\"=dword:00000001\n\n";
+                     }}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(RegistryFileTest, FoldersItMakesAreTheUsersAloneAndTheFileFollowsTheUmask) {
   ScopedEnvironment device("VORNIK_DEVICE_DIR", (Folder() / "data" / "vornik" / "device").c_str());
