@@ -1,7 +1,6 @@
 // Theme rewards written into the device's Windows folder.
 
 #include <filesystem>
-#include <system_error>
 
 #include "game/game.h"
 #include "platform/os/files/device_folder.h"
@@ -20,8 +19,7 @@ void Game::WriteThemeReward(std::int32_t finishedLevel) {
 void Game::WriteResourceToFile(DWORD themeId, const std::u16string& fileName) {
   std::filesystem::path folder = DeviceWindowsFolder();
   if (folder.empty()) return;
-  std::error_code ignored;
-  std::filesystem::create_directories(folder, ignored);
+  MakePrivateFolders(folder);
   // Failures end silently: a reward the device cannot take is no reason to stop the game.
   if (!::WriteResourceToFile(instance_, themeId, folder / ToUtf8(fileName))) return;
   if (GameEvents* listener = listener_) listener->ThemeWritten(fileName);

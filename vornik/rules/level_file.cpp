@@ -1,9 +1,13 @@
 #include "rules/level_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <vector>
 
 #include "rules/grid.h"
 
@@ -12,6 +16,12 @@ namespace {
 bool IsWall(std::uint8_t code) {
   return code != 0 && code != kAppleCell;
 }
+
+// Closes the descriptor however the reading ends.
+struct ClosedOnReturn {
+  int fd;
+  ~ClosedOnReturn() { ::close(fd); }
+};
 
 std::string At(int x, int y) {
   char text[32];
@@ -52,21 +62,45 @@ std::string LevelSetProblem(std::span<const std::uint8_t> bytes) {
 
 LevelFile ReadLevelFile(const std::string& path) {
   LevelFile result;
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                             &std::fclose);
-  if (!file) {
+  // O_NONBLOCK: a FIFO given as the file must not wait for a writer; it is refused below.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
     result.problem = std::string("cannot open: ") + std::strerror(errno);
     return result;
   }
-  // One byte more than the largest set, so an oversized file is seen without reading all of it.
-  std::vector<std::uint8_t> bytes(kMaxLevelSetBytes + 1);
-  const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file.get());
-  if (std::ferror(file.get())) {
+  const ClosedOnReturn closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
     result.problem = std::string("cannot read: ") + std::strerror(errno);
     return result;
   }
+  if (!S_ISREG(info.st_mode)) {
+    result.problem = S_ISDIR(info.st_mode) ? std::string("cannot read: ") + std::strerror(EISDIR)
+                                           : std::string("cannot read: not a regular file");
+    return result;
+  }
+  const std::string tooLarge =
+      "larger than any level set (" + std::to_string(kMaxLevelSetBytes) + " bytes)";
+  if (static_cast<std::uintmax_t>(info.st_size) > kMaxLevelSetBytes) {
+    result.problem = tooLarge;
+    return result;
+  }
+  // One byte more than the largest set, so a file that grew since fstat is seen without reading
+  // all of it.
+  std::vector<std::uint8_t> bytes(kMaxLevelSetBytes + 1);
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t count = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) {
+      result.problem = std::string("cannot read: ") + std::strerror(errno);
+      return result;
+    }
+    if (count == 0) break;
+    got += static_cast<std::size_t>(count);
+  }
   if (got > kMaxLevelSetBytes) {
-    result.problem = "larger than any level set (" + std::to_string(kMaxLevelSetBytes) + " bytes)";
+    result.problem = tooLarge;
     return result;
   }
   bytes.resize(got);

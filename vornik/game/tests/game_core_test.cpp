@@ -1,6 +1,8 @@
 // The game object without a window: pictures and level set, the flow's panels, sounds, theme
 // rewards and the snapshot.
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "game/tests/game_fixture.h"
@@ -210,6 +212,25 @@ TEST_F(GameTest, FinishingLevelFiveWritesItsThemeIntoTheWindowsFolder) {
   ASSERT_TRUE(std::filesystem::exists(file));
   EXPECT_EQ(std::filesystem::file_size(file),
             FindResourceBytes(GetModuleHandleW(nullptr), 160, u"THEMES").size());
+}
+
+TEST_F(GameTest, TheWindowsFolderItMakesIsTheUsersAloneWhateverTheUmask) {
+  std::vector<std::uint8_t> set(1 + 576 * 5, 0);
+  set[0] = 5;
+  auto game = std::make_unique<Game>(GameTestConfig());
+  ASSERT_TRUE(game->UseLevelSet(set));
+  ASSERT_EQ(game->OnCreateVideo(display_, GetModuleHandleW(nullptr)), S_OK);
+  game->StartNewGame(1);
+  for (int i = 0; i < 4; ++i) game->AdvanceLevel();
+  const mode_t oldMask = ::umask(0);
+  game->WriteThemeReward();
+  ::umask(oldMask);
+  struct stat folder {};
+  ASSERT_EQ(::stat((folder_ / "Windows").c_str(), &folder), 0);
+  EXPECT_EQ(folder.st_mode & 07777, 0700u);
+  struct stat theme {};
+  ASSERT_EQ(::stat((folder_ / "Windows" / "Vornik - Abstract Body.tsk").c_str(), &theme), 0);
+  EXPECT_EQ(theme.st_mode & 07777, 0666u);  // a new file: 0666 less the umask, here none
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include "rules/level_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 namespace {
 
@@ -113,12 +117,29 @@ TEST_F(LevelFileOnDisk, RefusesWhatCannotBeALevelSetAndKeepsNoBytes) {
       {dir_.string(), "cannot read: Is a directory"},
       {Write("bad.bin", bad), "level 1: exit cell (12, 0) is not a wall"},
       {Write("huge.bin", huge), "larger than any level set (146881 bytes)"},
+      {"/dev/zero", "cannot read: not a regular file"},
   };
   for (const auto& c : cases) {
     const LevelFile file = ReadLevelFile(c.path);
     EXPECT_EQ(file.problem, c.problem) << c.path;
     EXPECT_TRUE(file.bytes.empty()) << c.path;
   }
+}
+
+TEST_F(LevelFileOnDisk, RefusesAFifoWithoutWaitingForAWriter) {
+  const std::string fifo = (dir_ / "levels.fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::future<LevelFile> reading =
+      std::async(std::launch::async, [&fifo] { return ReadLevelFile(fifo); });
+  // Only a guard against hanging the test run: a reader that waits is released by a writer.
+  if (reading.wait_for(std::chrono::seconds(30)) == std::future_status::timeout) {
+    ADD_FAILURE() << "the read waits for a writer";
+    const int writer = ::open(fifo.c_str(), O_WRONLY);
+    if (writer >= 0) ::close(writer);
+  }
+  const LevelFile file = reading.get();
+  EXPECT_EQ(file.problem, "cannot read: not a regular file");
+  EXPECT_TRUE(file.bytes.empty());
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "platform/os/registry/registry.h"
 
+#include <limits.h>
+
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -41,11 +44,17 @@ struct Store {
   std::string damage;  // why the file was not read completely; it is set aside before a write
 };
 
-// Why this thread's last open or write failed: the file and the reason.
-thread_local std::string lastFailure;
+// Why this thread's last open or write failed: the file and the reason. A plain buffer, since
+// the settings are saved once more after exit has destroyed the main thread's thread_local
+// objects; a string here would be used after its destructor ran.
+thread_local std::array<char, PATH_MAX + 512> lastFailure{};
 
 void NoteFailure(const std::filesystem::path& file, const std::string& reason) {
-  lastFailure = (file.empty() ? std::string("the device registry") : file.string()) + ": " + reason;
+  const std::string text =
+      (file.empty() ? std::string("the device registry") : file.string()) + ": " + reason;
+  const std::size_t length = std::min(text.size(), lastFailure.size() - 1);
+  std::copy_n(text.begin(), length, lastFailure.begin());
+  lastFailure[length] = '\0';
 }
 
 Store& TheStore() {
@@ -189,9 +198,7 @@ LONG RegCreateKeyExW(HKEY root, const char16_t* subKey, DWORD /*reserved*/, char
                     "HOME is set)");
     return ERROR_PATH_NOT_FOUND;
   }
-  std::error_code error;
-  std::filesystem::create_directories(store.file.parent_path(), error);
-  if (error) {
+  if (std::error_code error = MakePrivateFolders(store.file.parent_path())) {
     NoteFailure(store.file, "its folder cannot be made: " + error.message());
     return ERROR_ACCESS_DENIED;
   }
@@ -289,17 +296,24 @@ LONG RegCloseKey(HKEY key) {
   if (store.open.erase(key) == 0) return ERROR_INVALID_HANDLE;
   delete key;
   if (!store.changed) return ERROR_SUCCESS;
-  std::error_code error;
-  std::filesystem::create_directories(store.file.parent_path(), error);
-  if (error) {
+  if (std::error_code error = MakePrivateFolders(store.file.parent_path())) {
     NoteFailure(store.file, "its folder cannot be made: " + error.message());
+    return ERROR_CANTWRITE;
+  }
+  // A file the next read would find too large would be taken for a damaged one and set aside
+  // again at every write; it is refused before anything on disk changes.
+  const std::string text = FormatRegistryText(store.contents);
+  if (text.size() > kRegistryMaxFileBytes) {
+    NoteFailure(store.file, "it would grow to " + std::to_string(text.size()) +
+                                " bytes, more than the " + std::to_string(kRegistryMaxFileBytes) +
+                                " a registry file may have");
     return ERROR_CANTWRITE;
   }
   if (!SetAsideIfDamaged(store)) {
     NoteFailure(store.file, "it could not be read completely and cannot be kept aside");
     return ERROR_CANTWRITE;
   }
-  if (!WriteRegistryFile(store.file, store.contents)) {
+  if (!WriteRegistryFile(store.file, text)) {
     NoteFailure(store.file, std::strerror(errno));
     return ERROR_CANTWRITE;
   }
@@ -308,5 +322,5 @@ LONG RegCloseKey(HKEY key) {
 }
 
 std::string RegistryFailureText() {
-  return lastFailure;
+  return lastFailure.data();
 }

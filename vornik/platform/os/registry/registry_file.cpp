@@ -18,7 +18,8 @@ std::filesystem::path RegistryFilePath(const std::filesystem::path& deviceFolder
 
 RegistryFileReading ReadRegistryFile(const std::filesystem::path& file) {
   RegistryFileReading reading;
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK a FIFO in the file's place would wait here for a writer for ever.
+  int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     if (errno != ENOENT) reading.damage = std::string("cannot be opened: ") + std::strerror(errno);
     return reading;
@@ -79,6 +80,6 @@ std::filesystem::path SetDamagedFileAside(const std::filesystem::path& file) {
   return {};
 }
 
-bool WriteRegistryFile(const std::filesystem::path& file, const RegistryContents& contents) {
-  return ReplaceFileContents(file, FormatRegistryText(contents));
+bool WriteRegistryFile(const std::filesystem::path& file, std::string_view text) {
+  return ReplaceFileContents(file, text);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "platform/os/registry/registry_text.h"
 
@@ -26,5 +27,6 @@ RegistryFileReading ReadRegistryFile(const std::filesystem::path& file);
 std::filesystem::path SetDamagedFileAside(const std::filesystem::path& file);
 
 // Writes a temporary file beside `file`, flushes it to disk and renames it over `file`, so
-// readers see the old or the new text, never a part. False (and `file` untouched) on failure.
-bool WriteRegistryFile(const std::filesystem::path& file, const RegistryContents& contents);
+// readers see the old or the new text, never a part. False (`file` untouched, errno naming the
+// cause) on failure.
+bool WriteRegistryFile(const std::filesystem::path& file, std::string_view text);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <system_error>
+#include <vector>
+
 #include "platform/os/tests/device_dir_fixture.h"
 
 namespace {
@@ -49,5 +52,50 @@ TEST(DeviceFolderFallback, UsesThePasswordEntryWithoutHome) {
   EXPECT_TRUE(folder.is_absolute());
   EXPECT_TRUE(folder.string().ends_with("/.local/share/vornik/device")) << folder;
 }
+
+struct PrivateFoldersCase {
+  const char* label;
+  std::vector<const char*> before;  // folders there already, 0755
+  const char* make;
+  std::vector<const char*> made;  // folders that must come out 0700
+  std::errc error;                // std::errc{} when the call succeeds
+};
+
+void PrintTo(const PrivateFoldersCase& c, std::ostream* os) {
+  *os << c.label;
+}
+
+class PrivateFolders : public DeviceDirTest,
+                       public ::testing::WithParamInterface<PrivateFoldersCase> {};
+
+TEST_P(PrivateFolders, AreMadeForTheUserAloneWhateverTheUmask) {
+  const PrivateFoldersCase& c = GetParam();
+  for (const char* name : c.before) {
+    ASSERT_TRUE(std::filesystem::create_directory(Folder() / name));
+    ASSERT_EQ(::chmod((Folder() / name).c_str(), 0755), 0);
+  }
+  WriteText(Folder() / "plain-file", "x");
+  ScopedUmask open(0);
+  EXPECT_EQ(MakePrivateFolders(Folder() / c.make).value(), static_cast<int>(c.error));
+  for (const char* name : c.made) EXPECT_EQ(ModeOf(Folder() / name), 0700u) << name;
+  for (const char* name : c.before) EXPECT_EQ(ModeOf(Folder() / name), 0755u) << name;
+  EXPECT_EQ(ReadText(Folder() / "plain-file"), "x");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrivateFolders,
+    ::testing::Values(
+        PrivateFoldersCase{"chain",
+                           {},
+                           "data/vornik/device",
+                           {"data", "data/vornik", "data/vornik/device"},
+                           std::errc{}},
+        PrivateFoldersCase{
+            "belowAnExistingOne", {"share"}, "share/vornik", {"share/vornik"}, std::errc{}},
+        PrivateFoldersCase{"trailingSlash", {}, "a/b/", {"a", "a/b"}, std::errc{}},
+        PrivateFoldersCase{"existingOneIsLeftAlone", {"device"}, "device", {}, std::errc{}},
+        PrivateFoldersCase{"fileInTheWay", {}, "plain-file/device", {}, std::errc::not_a_directory},
+        PrivateFoldersCase{"fileAtTheEnd", {}, "plain-file", {}, std::errc::not_a_directory}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -12,24 +12,6 @@
 
 namespace {
 
-mode_t ModeOf(const std::filesystem::path& file) {
-  struct stat info {};
-  EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;
-  return info.st_mode & 07777;
-}
-
-// Sets the umask for the lifetime of the object.
-class ScopedUmask {
- public:
-  explicit ScopedUmask(mode_t mask) : old_(::umask(mask)) {}
-  ~ScopedUmask() { ::umask(old_); }
-  ScopedUmask(const ScopedUmask&) = delete;
-  ScopedUmask& operator=(const ScopedUmask&) = delete;
-
- private:
-  mode_t old_;
-};
-
 struct ModeCase {
   const char* label;
   mode_t umask;
