@@ -68,8 +68,6 @@ void TfrmLicense::SetLanguage(std::int32_t languageId) {
   rbDoNotAccept->setText(PageText(u"DoNotAccept"));
   RichEdit1->clear();
   LoadLicence();
-  RichEditReplaceAll(*RichEdit1, QStringLiteral("%CompanyName%"), CompanyName);
-  RichEditReplaceAll(*RichEdit1, QStringLiteral("%AppName%"), AppName);
   // Loading and replacing are not the user's edits.
   RichEdit1->document()->clearUndoRedoStacks();
   FrameResize();
@@ -80,7 +78,16 @@ void TfrmLicense::LoadLicence() {
   const QString neutral = JoinPath(SourceDir, kNeutralLicence);
   // Where the copy could not be made (a read-only folder), the neutral text itself serves.
   const QString source = !QFile::exists(path) && QFile::exists(neutral) ? neutral : path;
-  ReadLicenceText(ReadWholeFile(source), *RichEdit1->document());
+  ReadLicenceText(ReadWholeFile(source, kMaxLicenceBytes), *RichEdit1->document());
+  if (!RichEditReplaceAll(*RichEdit1, QStringLiteral("%CompanyName%"), CompanyName,
+                          kMaxLicenceLength) ||
+      !RichEditReplaceAll(*RichEdit1, QStringLiteral("%AppName%"), AppName, kMaxLicenceLength)) {
+    RichEdit1->clear();
+    throw ESetupError(
+        QStringLiteral("The licence text \"%1\" would grow past %2 characters once "
+                       "the company and application names are filled in.")
+            .arg(QDir::toNativeSeparators(source), QString::number(kMaxLicenceLength)));
+  }
 }
 
 QString TfrmLicense::GetLicenseFileName() const {
