@@ -6,6 +6,7 @@
 #include <jerror.h>
 // clang-format on
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,15 @@ constexpr long kMaxDecoderBytes = 96l * 1024 * 1024;
 // Pictures have ten scans or so. Each scan costs a pass over the whole picture, however little
 // data it holds, so thousands of empty scans would keep the setup busy for minutes.
 constexpr int kMaxScans = 300;
+
+// Scans of a large picture cost more each: the blocks decoded over all scans are bounded too, at
+// about 300 passes over a picture of 2048 x 1536 (a few seconds).
+constexpr unsigned long long kMaxDecodedBlocks = 32ull * 1024 * 1024;
+
+struct ProgressGuard {
+  jpeg_progress_mgr base;
+  unsigned long long blocks = 0;
+};
 
 struct ErrorManager {
   jpeg_error_mgr base;
@@ -50,12 +60,22 @@ extern "C" void OnJpegError(j_common_ptr info) {
   std::longjmp(manager->jump, 1);
 }
 
+// libjpeg calls this before each row of blocks it reads and each row it puts out.
 extern "C" void OnJpegProgress(j_common_ptr info) {
   const auto* decoding = reinterpret_cast<j_decompress_ptr>(info);
+  char message[JMSG_LENGTH_MAX];
   if (decoding->input_scan_number > kMaxScans) {
-    char message[JMSG_LENGTH_MAX];
     std::snprintf(message, sizeof message, "it has more than the %d scans a picture may have",
                   kMaxScans);
+    Fail(info, message);
+  }
+  // A row is at most the largest sampling factor's number of block rows across the picture.
+  auto* guard = reinterpret_cast<ProgressGuard*>(info->progress);
+  guard->blocks += (decoding->image_width + 7ull) / 8 *
+                   static_cast<unsigned>(std::max(decoding->max_v_samp_factor, 1));
+  if (guard->blocks > kMaxDecodedBlocks) {
+    std::snprintf(message, sizeof message,
+                  "decoding its scans would take longer than a picture may take");
     Fail(info, message);
   }
 }
@@ -90,8 +110,8 @@ bool DecodeRaw(const unsigned char* data, unsigned long size, QSize shown, RawIm
   info.err = jpeg_std_error(&errors.base);
   errors.base.error_exit = OnJpegError;
   errors.base.output_message = OnJpegMessage;
-  jpeg_progress_mgr progress{};
-  progress.progress_monitor = OnJpegProgress;
+  ProgressGuard progress{};
+  progress.base.progress_monitor = OnJpegProgress;
   unsigned char* volatile pixels = nullptr;
   if (setjmp(errors.jump) != 0) {
     std::free(pixels);
@@ -100,7 +120,7 @@ bool DecodeRaw(const unsigned char* data, unsigned long size, QSize shown, RawIm
     return false;
   }
   jpeg_create_decompress(&info);
-  info.progress = &progress;
+  info.progress = &progress.base;
   info.mem->max_memory_to_use = kMaxDecoderBytes;
   jpeg_mem_src(&info, data, size);
   jpeg_read_header(&info, TRUE);

@@ -169,7 +169,8 @@ class JpegImageTest : public QObject {
     }
   }
 
-  // Decoding stops after a few hundred scans, and a progressive picture whose coefficients would
+  // Decoding stops after a few hundred scans or as many passes over a large picture, and a
+  // progressive picture whose coefficients would
   // take more memory than a picture may use is refused before they are allocated.
   void RefusesWhatCostsTooMuch_data() {
     QTest::addColumn<QByteArray>("data");
@@ -186,6 +187,12 @@ class JpegImageTest : public QObject {
         << QStringLiteral("needs more than the 96 MB a picture may use");
     QTest::newRow("progressive 4000 x 2000")
         << WithDeclaredSize(progressive, 4000, 2000) << QString();
+    // Fewer scans than the limit, but each a pass over 18 million pixels.
+    QTest::newRow("progressive 6000 x 3000, 200 scans")
+        << WithDeclaredSize(WithRepeatedLastScan(progressive, 200 - scans), 6000, 3000)
+        << QStringLiteral("would take longer than a picture may take");
+    QTest::newRow("progressive 6000 x 3000")
+        << WithDeclaredSize(progressive, 6000, 3000) << QString();
   }
 
   void RefusesWhatCostsTooMuch() {
