@@ -9,8 +9,9 @@
 #include "platform/RtfReader.h"
 
 // Licence texts as the licence page loads them: RTF (the fuzzer finds the header in the seeds)
-// or plain text. Seeds: corpus/rtf. Run with LSAN_OPTIONS=suppressions=scripts/lsan.supp, since
-// fontconfig keeps its configuration until exit.
+// or plain text, up to the licence cap (the page refuses larger files unread). Seeds: corpus/rtf.
+// Run with LSAN_OPTIONS=suppressions=scripts/lsan.supp, since fontconfig keeps its configuration
+// until exit, and with -max_len=1048576 -timeout=10 so that a path slower than linear shows.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   static QGuiApplication application(*argc, *argv);
@@ -18,6 +19,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size > static_cast<std::size_t>(kMaxLicenceBytes)) return 0;
   QTextDocument document;
   try {
     ReadLicenceText(QByteArrayView(data, static_cast<qsizetype>(size)), document);

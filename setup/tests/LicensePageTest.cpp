@@ -9,6 +9,7 @@
 
 #include "FifoGuard.h"
 #include "WizardFixture.h"
+#include "platform/RtfReader.h"
 #include "wizard/frContainer.h"
 #include "wizard/frLicense.h"
 
@@ -175,7 +176,7 @@ class LicensePageTest : public QObject {
     }
     if (kind == u"folder") QVERIFY(QDir(folder.Path()).mkdir(QStringLiteral("EULA_English.txt")));
     const QByteArray line("A licence line.\n");
-    const qint64 cap = TfrmLicense::kMaxLicenceBytes;
+    const qint64 cap = kMaxLicenceBytes;
     if (kind == u"over" || kind == u"cap") {
       QByteArray text = line.repeated(cap / line.size() + 1);
       text.truncate(kind == u"over" ? cap + 1 : cap);

@@ -15,11 +15,6 @@ class TfrmLicense : public TfrmWizardBase {
  public:
   explicit TfrmLicense(QWidget* parent);
 
-  // Licences are tens of KB; a larger file is refused before it is read.
-  static constexpr qint64 kMaxLicenceBytes = 1024 * 1024;
-  // The names filled into a licence may not make it longer than this many characters.
-  static constexpr qsizetype kMaxLicenceLength = 2 * kMaxLicenceBytes;
-
   void SetLanguage(std::int32_t languageId) override;
   void SetReadOnly(bool readOnly) override;
   void FrameResize() override;
