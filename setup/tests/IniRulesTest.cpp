@@ -77,8 +77,9 @@ TEST(IniDocumentTest, MissingPlainFileReadsEmpty) {
   EXPECT_TRUE(IniDocument::LoadPlainFile(dir.filePath("OV.INI")).SectionNames().isEmpty());
 }
 
-// The pointer file is read like every other file the setup reads: a FIFO, a folder, a device or a
-// file larger than the cap is refused at once, naming it; a file of exactly the cap is read.
+// The pointer file is read like every other file the setup reads: a FIFO, a folder or a file
+// larger than the cap is refused at once, naming it; a file of exactly the cap is read. (Devices
+// are refused by the same check; WholeFileTest reads /dev/zero.)
 TEST(IniDocumentTest, PlainFileIsARegularFileOfAFewLines) {
   QTemporaryDir dir;
   const FifoGuard fifo(dir.filePath("fifo.ini"));
@@ -92,12 +93,11 @@ TEST(IniDocumentTest, PlainFileIsARegularFileOfAFewLines) {
     const char* said;  // nullptr: the file is read
   } cases[] = {{"fifo.ini", {}, "It is not a regular file."},
                {"folder.ini", {}, "It is not a regular file."},
-               {"/dev/zero", {}, "It is not a regular file."},
                {"over.ini", section + QByteArray(cap + 1 - section.size(), ';'), "64 KB"},
                {"cap.ini", section + QByteArray(cap - section.size(), ';'), nullptr}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const QString path = c.name[0] == '/' ? QString::fromLatin1(c.name) : dir.filePath(c.name);
+    const QString path = dir.filePath(c.name);
     if (!c.bytes.isEmpty()) {
       QFile file(path);
       ASSERT_TRUE(file.open(QIODevice::WriteOnly));
