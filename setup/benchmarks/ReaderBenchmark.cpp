@@ -10,7 +10,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextOption>
 #include <cstdlib>
 
 #include "core/IniDocument.h"
@@ -98,6 +100,23 @@ void BM_LoadRtfLicence(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * rtf.size());
 }
 BENCHMARK(BM_LoadRtfLicence)->Arg(64 << 10)->Arg(256 << 10)->Unit(benchmark::kMillisecond);
+
+// A licence of one long word, laid out as the licence page lays it out (breaking between words
+// only).
+void BM_LayOutOneWordLicence(benchmark::State& state) {
+  const QByteArray text(static_cast<qsizetype>(state.range(0)), 'w');
+  for (auto _ : state) {
+    QTextDocument document;
+    QTextOption wrapping = document.defaultTextOption();
+    wrapping.setWrapMode(QTextOption::WordWrap);
+    document.setDefaultTextOption(wrapping);
+    ReadLicenceText(text, document);
+    document.setTextWidth(380);
+    benchmark::DoNotOptimize(document.size());
+  }
+  state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(BM_LayOutOneWordLicence)->Arg(128 << 10)->Arg(512 << 10)->Unit(benchmark::kMillisecond);
 
 void BM_ReplaceNamesInPlainLicence(benchmark::State& state) {
   const QString text = QStringLiteral("%CompanyName% grants ").repeated(state.range(0) / 21);

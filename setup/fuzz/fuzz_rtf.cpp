@@ -1,6 +1,7 @@
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QTextDocument>
+#include <QTextOption>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -21,6 +22,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > static_cast<std::size_t>(kMaxLicenceBytes)) return 0;
   QTextDocument document;
+  QTextOption wrapping = document.defaultTextOption();
+  wrapping.setWrapMode(QTextOption::WordWrap);  // as the licence page lays it out
+  document.setDefaultTextOption(wrapping);
   try {
     ReadLicenceText(QByteArrayView(data, static_cast<qsizetype>(size)), document);
   } catch (const ESetupError&) {  // nesting too deep: what was read is still laid out below

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 #include <csignal>
@@ -205,6 +206,22 @@ class LicensePageTest : public QObject {
     QVERIFY2(boxes.errors.front().contains(QStringLiteral("\"%1\"").arg(path)),
              qPrintable(boxes.errors.front()));
     QVERIFY2(boxes.errors.front().contains(reason), qPrintable(boxes.errors.front()));
+  }
+
+  // A word longer than the line is not broken anywhere (which Qt lays out in quadratic time); the
+  // box scrolls sideways to it instead.
+  void LongWordsAreNotBrokenAnywhere() {
+    ProgramFolder folder;
+    folder.WriteFile(QStringLiteral("EULA_English.txt"), QByteArray(20000, 'w') + " end");
+    ScriptedMessageBoxes boxes;
+    const auto form = folder.Start(boxes);
+    QVERIFY(!form->StartupFailed());
+    QTextEdit& box = *LicensePage(*form).RichEdit1;
+    QCOMPARE(box.wordWrapMode(), QTextOption::WordWrap);
+    form->show();
+    QTest::mouseClick(form->Container->btNext, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QVERIFY(box.horizontalScrollBar()->maximum() > 0);
   }
 
   void ShownPageIsEditableAndReloadingDropsEdits() {

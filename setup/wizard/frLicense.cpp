@@ -43,6 +43,10 @@ TfrmLicense::TfrmLicense(QWidget* parent)
   RichEdit1->setAcceptRichText(true);
   RichEdit1->setTabChangesFocus(true);
   RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // Lines break between words only: Qt's fallback of breaking a word longer than the line
+  // anywhere lays such a word out in time that grows with its square, and a licence of one long
+  // word would keep the wizard busy for minutes. Such a word scrolls sideways instead.
+  RichEdit1->setWordWrapMode(QTextOption::WordWrap);
   RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Panel2->setObjectName(QStringLiteral("Panel2"));
   rbAccept->setObjectName(QStringLiteral("rbAccept"));
