@@ -159,7 +159,11 @@ void BM_LoadAndExpandSetupData(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * plain.size());
 }
-BENCHMARK(BM_LoadAndExpandSetupData)->Arg(256 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndExpandSetupData)
+    ->Arg(256 << 10)
+    ->Arg(1 << 20)
+    ->Arg(4 << 20)
+    ->Unit(benchmark::kMillisecond);
 
 // A name that repeats the other's placeholder, refused without being made.
 void BM_RefuseExpandingName(benchmark::State& state) {
