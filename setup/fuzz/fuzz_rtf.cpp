@@ -12,7 +12,8 @@
 // Licence texts as the licence page loads them: RTF (the fuzzer finds the header in the seeds)
 // or plain text, up to the licence cap (the page refuses larger files unread). Seeds: corpus/rtf.
 // Run with LSAN_OPTIONS=suppressions=scripts/lsan.supp, since fontconfig keeps its configuration
-// until exit, and with -max_len=1048576 -timeout=10 so that a path slower than linear shows.
+// until exit, and with -max_len=1048576 -timeout=30 so that a path slower than linear shows (a
+// licence of 170 000 paragraphs, at the cap, takes some 14 s in the sanitizer build).
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   static QGuiApplication application(*argc, *argv);
