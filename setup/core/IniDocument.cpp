@@ -1,8 +1,7 @@
 #include "core/IniDocument.h"
 
-#include <QFile>
-
 #include "core/TextEncoding.h"
+#include "core/WholeFile.h"
 
 namespace {
 
@@ -66,9 +65,9 @@ void IniDocument::OpenSection(QStringView name) {
 }
 
 IniDocument IniDocument::LoadPlainFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return Parse(DecodeSetupText(file.readAll()));
+  const std::optional<QByteArray> bytes = ReadWholeFileIfPresent(path, kMaxPlainFileBytes);
+  if (!bytes) return {};
+  return Parse(DecodeSetupText(*bytes));
 }
 
 std::optional<QString> IniDocument::Value(QStringView section, QStringView key) const {

@@ -14,8 +14,11 @@ class IniDocument {
   // Lines end in CR LF, CR or LF; a zero character ends the text.
   static IniDocument Parse(QStringView text);
 
-  // A missing file reads as an empty document.
+  // A missing file reads as an empty document. Anything else that is not a regular file of at
+  // most kMaxPlainFileBytes raises ESetupError naming the file.
   static IniDocument LoadPlainFile(const QString& path);
+  // Plain INI files (the pointer file) hold a few lines.
+  static constexpr qint64 kMaxPlainFileBytes = 64 * 1024;
 
   std::optional<QString> Value(QStringView section, QStringView key) const;
   QString ReadString(QStringView section, QStringView key, const QString& defaultValue) const;

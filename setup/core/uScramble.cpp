@@ -1,10 +1,14 @@
 #include "core/uScramble.h"
 
 #include <QDir>
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "core/IntegerText.h"
 #include "core/SetupError.h"
 #include "core/TextEncoding.h"
+#include "core/WholeFile.h"
 
 void ScrambleBytes(char* data, std::size_t count) {
   std::size_t keyPos = 0;
@@ -63,19 +67,18 @@ IniDocument ParseSetupText(QByteArrayView plainBytes) {
 TScrambeledMemIniFile::TScrambeledMemIniFile(QString fileName, IniDocument ini)
     : fileName_(std::move(fileName)), ini_(std::move(ini)) {}
 
-// The whole file is unscrambled with one Read, as the format requires, and parsed in memory: the
-// plain text never reaches the disk.
+// The whole file is unscrambled at once, as the format requires, and parsed in memory: the plain
+// text never reaches the disk.
 TScrambeledMemIniFile::TScrambeledMemIniFile(const QString& fileName) : fileName_(fileName) {
-  TEncodedStream stream(fileName, QIODevice::ReadOnly);
-  const std::int64_t size = stream.Size() - stream.Position();
-  if (size > kMaxSetupDataBytes) {
+  QByteArray plain;
+  try {
+    plain = ReadWholeFile(fileName, kMaxSetupDataBytes);
+  } catch (const EFileTooLarge&) {
     throw ESetupError(QStringLiteral("The setup data \"%1\" is larger than the %2 MB it may be.")
                           .arg(QDir::toNativeSeparators(fileName))
                           .arg(kMaxSetupDataBytes / (1024 * 1024)));
   }
-  // What the read really returns counts, should the file have shrunk since its size was taken.
-  QByteArray plain(static_cast<qsizetype>(size), Qt::Uninitialized);
-  plain.truncate(static_cast<qsizetype>(stream.Read(plain.data(), plain.size())));
+  UnscrambleBytes(plain.data(), static_cast<std::size_t>(plain.size()));
   ini_ = ParseSetupText(plain);
 }
 
@@ -124,17 +127,27 @@ qsizetype FindPlaceholder(const QString& text, QStringView placeholder, qsizetyp
   return -1;
 }
 
-// Searching goes on behind each inserted value, so a value is never expanded again.
-QString ReplacePlaceholder(const QString& text, QStringView placeholder, const QString& value) {
+// Searching goes on behind each inserted value, so a value is never expanded again. nullopt when
+// the result would pass `maxLength` characters; nothing of that size is made.
+std::optional<QString> ReplacePlaceholder(const QString& text, QStringView placeholder,
+                                          const QString& value, qsizetype maxLength) {
   if (value.isEmpty()) return text;
-  qsizetype found = FindPlaceholder(text, placeholder, 0);
-  if (found < 0) return text;
+  std::vector<qsizetype> found;
+  for (qsizetype at = FindPlaceholder(text, placeholder, 0); at >= 0;
+       at = FindPlaceholder(text, placeholder, at + placeholder.size())) {
+    found.push_back(at);
+  }
+  if (found.empty()) return text;
+  const qsizetype growth = value.size() - placeholder.size();
+  if (growth > 0 && static_cast<qsizetype>(found.size()) > (maxLength - text.size()) / growth) {
+    return std::nullopt;
+  }
   QString result;
+  result.reserve(text.size() + growth * static_cast<qsizetype>(found.size()));
   qsizetype copied = 0;
-  while (found >= 0) {
-    result.append(QStringView(text).sliced(copied, found - copied)).append(value);
-    copied = found + placeholder.size();
-    found = FindPlaceholder(text, placeholder, copied);
+  for (const qsizetype at : found) {
+    result.append(QStringView(text).sliced(copied, at - copied)).append(value);
+    copied = at + placeholder.size();
   }
   return result.append(QStringView(text).sliced(copied));
 }
@@ -142,6 +155,19 @@ QString ReplacePlaceholder(const QString& text, QStringView placeholder, const Q
 }  // namespace
 
 QString TScrambeledMemIniFile::ExpandMacros(const QString& text) const {
-  const QString withApp = ReplacePlaceholder(text, u"%APPNAME%", appName_);
-  return ReplacePlaceholder(withApp, u"%COMPANYNAME%", companyName_);
+  // A text may be as long as the file allows, but filling in the names never makes it longer
+  // than kMaxExpandedTextLength.
+  const qsizetype maxLength = std::max<qsizetype>(text.size(), kMaxExpandedTextLength);
+  std::optional<QString> expanded = ReplacePlaceholder(text, u"%APPNAME%", appName_, maxLength);
+  if (expanded) {
+    expanded = ReplacePlaceholder(*expanded, u"%COMPANYNAME%", companyName_, maxLength);
+  }
+  if (!expanded) {
+    throw ESetupError(
+        QStringLiteral("The setup data \"%1\" holds a text that would grow past "
+                       "%2 characters once %APPNAME% and %COMPANYNAME% are "
+                       "replaced.")
+            .arg(QDir::toNativeSeparators(fileName_), QString::number(kMaxExpandedTextLength)));
+  }
+  return *std::move(expanded);
 }

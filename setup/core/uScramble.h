@@ -49,11 +49,15 @@ IniDocument ParseSetupText(QByteArrayView plainBytes);
 // Setup data holds texts only; a larger file is refused before anything of its size is allocated.
 inline constexpr std::int64_t kMaxSetupDataBytes = 16LL * 1024 * 1024;
 
+// The texts of the setup data are a few lines each; a text that the names make longer than this
+// is refused rather than made (repeated names could otherwise ask for gigabytes).
+inline constexpr qsizetype kMaxExpandedTextLength = 64 * 1024;
+
 // The read-only setup data. Loading keeps the plain text in memory only.
 class TScrambeledMemIniFile {
  public:
-  // Raises the file-open error naming the file, or ESetupError when it is larger than
-  // kMaxSetupDataBytes.
+  // Raises the file-open error naming the file (also for anything but a regular file), or
+  // ESetupError when it is larger than kMaxSetupDataBytes.
   explicit TScrambeledMemIniFile(const QString& fileName);
   // Setup data already unscrambled, for callers that hold the plain text.
   static TScrambeledMemIniFile FromPlainText(QByteArrayView plainBytes);
@@ -63,6 +67,8 @@ class TScrambeledMemIniFile {
   bool ReadBool(QStringView section, QStringView key, bool defaultValue) const;
   void ReadSections(QStringList& list) const;
 
+  // Replaces %APPNAME% and %COMPANYNAME% (any letter case) by the names. Raises ESetupError naming
+  // the file when that would make the text longer than kMaxExpandedTextLength characters.
   QString ExpandMacros(const QString& text) const;
 
   const QString& FileName() const { return fileName_; }

@@ -265,6 +265,20 @@ class RtfParser {
   int skipCount_ = 0;
 };
 
+// One edit block: a document shown in a widget would otherwise be laid out again after every run
+// of text, at a cost that grows with the paragraph, and a long paragraph of short runs would
+// take minutes.
+class EditBlock {
+ public:
+  explicit EditBlock(QTextDocument& document) : cursor_(&document) { cursor_.beginEditBlock(); }
+  EditBlock(const EditBlock&) = delete;
+  EditBlock& operator=(const EditBlock&) = delete;
+  ~EditBlock() { cursor_.endEditBlock(); }
+
+ private:
+  QTextCursor cursor_;
+};
+
 }  // namespace
 
 bool LooksLikeRtf(QByteArrayView bytes) {
@@ -273,6 +287,7 @@ bool LooksLikeRtf(QByteArrayView bytes) {
 
 void ReadRtf(QByteArrayView bytes, QTextDocument& document) {
   document.clear();
+  const EditBlock editing(document);
   RtfParser(bytes, document).Run();
 }
 

@@ -1,11 +1,17 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QtGlobal>
 #include <cstddef>
 
 class QTextDocument;
 
-// Licence texts come as RTF written by desktop word processors or as plain text.
+// Licence texts come as RTF written by desktop word processors or as plain text, of tens of KB;
+// a larger file is refused before it is read.
+inline constexpr qint64 kMaxLicenceBytes = 1024 * 1024;
+// The names filled into a licence may not make it longer than this many characters.
+inline constexpr qsizetype kMaxLicenceLength = 2 * kMaxLicenceBytes;
+
 bool LooksLikeRtf(QByteArrayView bytes);
 
 // Word processors nest a few dozen groups at most; deeper nesting is refused.

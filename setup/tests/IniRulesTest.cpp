@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <optional>
 
+#include "FifoGuard.h"
 #include "core/IniDocument.h"
+#include "core/SetupError.h"
 #include "core/uScramble.h"
 
 namespace {
@@ -71,6 +75,46 @@ TEST(IniDocumentTest, ZeroCharacterEndsTheText) {
 TEST(IniDocumentTest, MissingPlainFileReadsEmpty) {
   QTemporaryDir dir;
   EXPECT_TRUE(IniDocument::LoadPlainFile(dir.filePath("OV.INI")).SectionNames().isEmpty());
+}
+
+// The pointer file is read like every other file the setup reads: a FIFO, a folder or a file
+// larger than the cap is refused at once, naming it; a file of exactly the cap is read. (Devices
+// are refused by the same check; WholeFileTest reads /dev/zero.)
+TEST(IniDocumentTest, PlainFileIsARegularFileOfAFewLines) {
+  QTemporaryDir dir;
+  const FifoGuard fifo(dir.filePath("fifo.ini"));
+  ASSERT_TRUE(fifo.Made());
+  ASSERT_TRUE(QDir(dir.path()).mkdir("folder.ini"));
+  const QByteArray section("[Setup Info]\n");
+  const qint64 cap = IniDocument::kMaxPlainFileBytes;
+  const struct {
+    const char* name;
+    QByteArray bytes;  // written to the file `name` when not empty
+    const char* said;  // nullptr: the file is read
+  } cases[] = {{"fifo.ini", {}, "It is not a regular file."},
+               {"folder.ini", {}, "It is not a regular file."},
+               {"over.ini", section + QByteArray(cap + 1 - section.size(), ';'), "64 KB"},
+               {"cap.ini", section + QByteArray(cap - section.size(), ';'), nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.filePath(c.name);
+    if (!c.bytes.isEmpty()) {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      ASSERT_EQ(file.write(c.bytes), c.bytes.size());
+    }
+    try {
+      const IniDocument ini = IniDocument::LoadPlainFile(path);
+      EXPECT_EQ(c.said, nullptr) << "it was read";
+      EXPECT_EQ(ini.SectionNames(), QStringList{"Setup Info"});
+    } catch (const ESetupError& error) {
+      ASSERT_NE(c.said, nullptr) << error.Message().toStdString();
+      EXPECT_TRUE(error.Message().contains(path)) << error.Message().toStdString();
+      EXPECT_TRUE(error.Message().contains(QString::fromLatin1(c.said)))
+          << error.Message().toStdString();
+    }
+  }
+  EXPECT_FALSE(fifo.ReaderWaited());
 }
 
 struct IntegerCase {

@@ -4,12 +4,19 @@
 // clang-format on
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 #include <cstdlib>
+#include <optional>
 
+#include "FifoGuard.h"
 #include "core/SetupError.h"
 #include "platform/JpegImage.h"
+#include "platform/SidePicture.h"
 
 namespace {
 
@@ -60,6 +67,47 @@ QByteArray WithDeclaredSize(QByteArray jpeg, int width, int height) {
     }
   }
   qFatal("no frame header");
+}
+
+// The picture with its last scan (from its start of scan to the end of the picture) written
+// `extra` more times: libjpeg reads the repeats as further, empty refinements.
+QByteArray WithRepeatedLastScan(const QByteArray& jpeg, int extra) {
+  const qsizetype lastScan = jpeg.lastIndexOf(QByteArray("\xFF\xDA"));
+  const qsizetype end = jpeg.lastIndexOf(QByteArray("\xFF\xD9"));
+  if (lastScan < 0 || end < lastScan) qFatal("no scan");
+  const QByteArray scan = jpeg.mid(lastScan, end - lastScan);
+  return jpeg.first(end) + scan.repeated(extra) + jpeg.sliced(end);
+}
+
+int ScanCount(const QByteArray& jpeg) {
+  return static_cast<int>(jpeg.count(QByteArray("\xFF\xDA")));
+}
+
+// A run-length coded BMP of 8 bits a pixel that declares `width` x `height` and ends at once.
+QByteArray RunLengthBmp(int width, int height) {
+  QByteArray info(40, '\0');
+  qToLittleEndian<quint32>(40, info.data());
+  qToLittleEndian<qint32>(width, info.data() + 4);
+  qToLittleEndian<qint32>(height, info.data() + 8);
+  qToLittleEndian<quint16>(1, info.data() + 12);
+  qToLittleEndian<quint16>(8, info.data() + 14);
+  qToLittleEndian<quint32>(1, info.data() + 16);  // BI_RLE8
+  qToLittleEndian<quint32>(2, info.data() + 32);  // colours used
+  const QByteArray palette("\0\0\0\0\xFF\xFF\xFF\0", 8);
+  const QByteArray pixels("\0\1", 2);  // end of the bitmap
+  QByteArray file(14, '\0');
+  file[0] = 'B';
+  file[1] = 'M';
+  const auto offset = static_cast<quint32>(14 + info.size() + palette.size());
+  qToLittleEndian<quint32>(offset + static_cast<quint32>(pixels.size()), file.data() + 2);
+  qToLittleEndian<quint32>(offset, file.data() + 10);
+  return file + info + palette + pixels;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  QCOMPARE(file.write(bytes), bytes.size());
 }
 
 }  // namespace
@@ -119,6 +167,126 @@ class JpegImageTest : public QObject {
                qPrintable(error.Message()));
       QVERIFY2(error.Message().contains(reason), qPrintable(error.Message()));
     }
+  }
+
+  // Decoding stops after a few hundred scans or as many passes over a large picture, and a
+  // progressive picture whose coefficients would
+  // take more memory than a picture may use is refused before they are allocated.
+  void RefusesWhatCostsTooMuch_data() {
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("reason");  // empty: the picture decodes
+    const QByteArray progressive = EncodeJpeg(16, 16, true, true);
+    const int scans = ScanCount(progressive);
+    QTest::newRow("300 scans") << WithRepeatedLastScan(progressive, 300 - scans) << QString();
+    QTest::newRow("301 scans") << WithRepeatedLastScan(progressive, 301 - scans)
+                               << QStringLiteral("more than the 300 scans");
+    QTest::newRow("5000 scans") << WithRepeatedLastScan(progressive, 5000)
+                                << QStringLiteral("more than the 300 scans");
+    QTest::newRow("progressive 6000 x 6000")
+        << WithDeclaredSize(progressive, 6000, 6000)
+        << QStringLiteral("needs more than the 96 MB a picture may use");
+    QTest::newRow("progressive 4000 x 2000")
+        << WithDeclaredSize(progressive, 4000, 2000) << QString();
+    // Fewer scans than the limit, but each a pass over 18 million pixels.
+    QTest::newRow("progressive 6000 x 3000, 200 scans")
+        << WithDeclaredSize(WithRepeatedLastScan(progressive, 200 - scans), 6000, 3000)
+        << QStringLiteral("would take longer than a picture may take");
+    QTest::newRow("progressive 6000 x 3000")
+        << WithDeclaredSize(progressive, 6000, 3000) << QString();
+  }
+
+  void RefusesWhatCostsTooMuch() {
+    QFETCH(QByteArray, data);
+    QFETCH(QString, reason);
+    try {
+      const QImage image = DecodeJpeg(data, QStringLiteral("side.jpg"), QSize(185, 301));
+      QVERIFY2(reason.isEmpty(), "the picture was decoded");
+      QVERIFY(!image.isNull());
+    } catch (const ESetupError& error) {
+      QVERIFY2(!reason.isEmpty(), qPrintable(error.Message()));
+      QVERIFY2(error.Message().startsWith(QStringLiteral("The picture \"side.jpg\" could not be "
+                                                         "read: ")),
+               qPrintable(error.Message()));
+      QVERIFY2(error.Message().contains(reason), qPrintable(error.Message()));
+    }
+  }
+
+  // A picture is decoded no larger than it needs to be to fill the area that shows it.
+  void ScalesToTheShownSize_data() {
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QSize>("expected");
+    QTest::newRow("the built-in picture's size")
+        << EncodeJpeg(185, 301, true, false) << QSize(185, 301);
+    QTest::newRow("smaller") << EncodeJpeg(100, 100, true, false) << QSize(100, 100);
+    QTest::newRow("three eighths") << EncodeJpeg(1600, 1000, true, true) << QSize(600, 375);
+    QTest::newRow("exactly a half") << EncodeJpeg(370, 602, false, false) << QSize(185, 301);
+    QTest::newRow("8000 x 8000 declared")
+        << WithDeclaredSize(EncodeJpeg(16, 16, true, false), 8000, 8000) << QSize(1000, 1000);
+  }
+
+  void ScalesToTheShownSize() {
+    QFETCH(QByteArray, data);
+    QFETCH(QSize, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("side.jpg"));
+    WriteFile(path, data);
+    QCOMPARE(LoadSidePicture(path).size(), expected);
+  }
+
+  // Every side picture is a regular file of a few MB; BMP and ICO, which Qt decodes at their full
+  // size, declare a size a picture may have.
+  void RefusesSidePicturesOfTheWrongKind_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");  // "fifo", "folder", "over", or "bytes"
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    const QString notRegular = QStringLiteral("It is not a regular file.");
+    const QString tooLarge = QStringLiteral("larger than the 8 MB");
+    for (const char* name : {"side.jpg", "side.bmp", "side.ico", "side.emf"}) {
+      const QString file = QString::fromLatin1(name);
+      QTest::addRow("FIFO %s", name) << file << "fifo" << QByteArray() << notRegular;
+      QTest::addRow("folder %s", name) << file << "folder" << QByteArray() << notRegular;
+      QTest::addRow("8 MB and a byte %s", name) << file << "over" << QByteArray() << tooLarge;
+    }
+    QTest::newRow("BMP 7000 x 7000")
+        << "side.bmp"
+        << "bytes" << RunLengthBmp(7000, 7000) << QStringLiteral("declares 7000 x 7000 pixels");
+  }
+
+  void RefusesSidePicturesOfTheWrongKind() {
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    std::optional<FifoGuard> fifo;
+    if (kind == u"fifo") {
+      fifo.emplace(path);
+      QVERIFY(fifo->Made());
+    }
+    if (kind == u"folder") QVERIFY(QDir(dir.path()).mkdir(name));
+    if (kind == u"over") {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      QVERIFY(file.resize(kMaxSidePictureBytes + 1));
+    }
+    if (kind == u"bytes") WriteFile(path, bytes);
+    try {
+      const QImage image = LoadSidePicture(path);
+      QFAIL(qPrintable(QStringLiteral("read as %1 x %2").arg(image.width()).arg(image.height())));
+    } catch (const ESetupError& error) {
+      QVERIFY2(error.Message().contains(path), qPrintable(error.Message()));
+      QVERIFY2(error.Message().contains(reason), qPrintable(error.Message()));
+    }
+    if (fifo) QVERIFY(!fifo->ReaderWaited());
+  }
+
+  void ReadsASmallBmp() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("side.bmp"));
+    WriteFile(path, RunLengthBmp(185, 301));
+    QCOMPARE(LoadSidePicture(path).size(), QSize(185, 301));
   }
 };
 

@@ -2,11 +2,15 @@
 
 #include <QDir>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 #include <csignal>
+#include <optional>
 
+#include "FifoGuard.h"
 #include "WizardFixture.h"
+#include "platform/RtfReader.h"
 #include "wizard/frContainer.h"
 #include "wizard/frLicense.h"
 
@@ -145,6 +149,79 @@ class LicensePageTest : public QObject {
     const QString expected = QStringLiteral("Cannot open file \"%1\".")
                                  .arg(folder.FilePath(QStringLiteral("EULA_English.txt")));
     QVERIFY2(boxes.errors.front().startsWith(expected), qPrintable(boxes.errors.front()));
+  }
+
+  // A licence is a regular file of at most 1 MB, and the names filled into it may not make it
+  // longer than 2 Mi characters; anything else stops the start with a message naming the file.
+  void RefusesLicencesOfTheWrongKind_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");  // empty: the licence is shown
+    QTest::newRow("FIFO") << "fifo" << QStringLiteral("It is not a regular file.");
+    QTest::newRow("folder") << "folder" << QStringLiteral("It is not a regular file.");
+    QTest::newRow("1 MB and a byte") << "over" << QStringLiteral("is larger than the 1 MB");
+    QTest::newRow("exactly 1 MB") << "cap" << QString();
+    QTest::newRow("names past the cap")
+        << "names" << QStringLiteral("would grow past 2097152 characters");
+    QTest::newRow("names up to the cap") << "names at cap" << QString();
+  }
+
+  void RefusesLicencesOfTheWrongKind() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    ProgramFolder folder;
+    const QString path = folder.FilePath(QStringLiteral("EULA_English.txt"));
+    std::optional<FifoGuard> fifo;
+    if (kind == u"fifo") {
+      fifo.emplace(path);
+      QVERIFY(fifo->Made());
+    }
+    if (kind == u"folder") QVERIFY(QDir(folder.Path()).mkdir(QStringLiteral("EULA_English.txt")));
+    const QByteArray line("A licence line.\n");
+    const qint64 cap = kMaxLicenceBytes;
+    if (kind == u"over" || kind == u"cap") {
+      QByteArray text = line.repeated(cap / line.size() + 1);
+      text.truncate(kind == u"over" ? cap + 1 : cap);
+      folder.WriteFile(QStringLiteral("EULA_English.txt"), text);
+    }
+    if (kind.startsWith(u"names")) {
+      // 100 company names of 20000 characters: 2 Mi characters and a few more.
+      SetupDataText data;
+      data.general.replace(QStringLiteral("CompanyName=Acme %AppName%"),
+                           QStringLiteral("CompanyName=") + QString(20000, u'c'));
+      folder.WriteSetupData(data.Text());
+      const int count = kind == u"names" ? 105 : 104;
+      folder.WriteFile(QStringLiteral("EULA_English.txt"),
+                       QByteArray("%CompanyName% ").repeated(count));
+    }
+    ScriptedMessageBoxes boxes;
+    const auto form = folder.Start(boxes);
+    if (fifo) QVERIFY(!fifo->ReaderWaited());
+    if (reason.isEmpty()) {
+      QVERIFY2(!form->StartupFailed(), qPrintable(boxes.errors.join(u'\n')));
+      QVERIFY(!LicensePage(*form).RichEdit1->document()->isEmpty());
+      return;
+    }
+    QVERIFY(form->StartupFailed());
+    QCOMPARE(boxes.errors.size(), 1);
+    QVERIFY2(boxes.errors.front().contains(QStringLiteral("\"%1\"").arg(path)),
+             qPrintable(boxes.errors.front()));
+    QVERIFY2(boxes.errors.front().contains(reason), qPrintable(boxes.errors.front()));
+  }
+
+  // A word longer than the line is not broken anywhere (which Qt lays out in quadratic time); the
+  // box scrolls sideways to it instead.
+  void LongWordsAreNotBrokenAnywhere() {
+    ProgramFolder folder;
+    folder.WriteFile(QStringLiteral("EULA_English.txt"), QByteArray(20000, 'w') + " end");
+    ScriptedMessageBoxes boxes;
+    const auto form = folder.Start(boxes);
+    QVERIFY(!form->StartupFailed());
+    QTextEdit& box = *LicensePage(*form).RichEdit1;
+    QCOMPARE(box.wordWrapMode(), QTextOption::WordWrap);
+    form->show();
+    QTest::mouseClick(form->Container->btNext, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QVERIFY(box.horizontalScrollBar()->maximum() > 0);
   }
 
   void ShownPageIsEditableAndReloadingDropsEdits() {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+#include <algorithm>
+
+#include "core/SetupError.h"
 #include "core/uScramble.h"
 
 namespace {
@@ -59,6 +63,69 @@ TEST(ReadStringTest, StartUpOrderReadsCompanyNameWithTheAppNameSet) {
   EXPECT_EQ(setupData.AppName(), "Game by %COMPANYNAME%");
   EXPECT_EQ(setupData.CompanyName(), "Game by %COMPANYNAME% Ltd");
   EXPECT_EQ(setupData.ExpandMacros("%APPNAME%"), "Game by Game by %COMPANYNAME% Ltd");
+}
+
+// The names may repeat each other's placeholders, so a few KB of setup data could ask for
+// gigabytes: filling them in never makes a text longer than the cap.
+TEST(ExpandMacrosCapTest, NamesNeverGrowATextPastTheCap) {
+  const QString appName(1000, u'a');
+  const QString atCap = QString(kMaxExpandedTextLength - 1000, u'x') + QStringLiteral("%APPNAME%");
+  const QString overCap = QString(kMaxExpandedTextLength - 999, u'x') + QStringLiteral("%APPNAME%");
+  const QString longText = QString(kMaxExpandedTextLength + 10, u'x');
+  const struct {
+    const char* name;
+    QString companyName;
+    QString text;
+    bool refused;
+  } cases[] = {
+      {"company name of repeated placeholders", QString(),
+       QStringLiteral("%APPNAME%").repeated(100), true},
+      {"long company name twice", QString(40000, u'c'), QStringLiteral("%COMPANYNAME%").repeated(2),
+       true},
+      {"many placeholders", QString(), QStringLiteral("%APPNAME% ").repeated(70), true},
+      {"one character over", QString(), overCap, true},
+      {"exactly the cap", QString(), atCap, false},
+      {"long text without placeholders", QString(), longText, false},
+      {"long text with placeholders of nothing", QString(),
+       longText + QStringLiteral("%COMPANYNAME%"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto setupData = TScrambeledMemIniFile::FromPlainText("");
+    setupData.SetAppName(appName);
+    setupData.SetCompanyName(c.companyName);
+    try {
+      const QString expanded = setupData.ExpandMacros(c.text);
+      EXPECT_FALSE(c.refused) << "expanded to " << expanded.size() << " characters";
+      EXPECT_LE(expanded.size(), std::max(c.text.size(), kMaxExpandedTextLength));
+    } catch (const ESetupError& error) {
+      EXPECT_TRUE(c.refused) << error.Message().toStdString();
+      EXPECT_TRUE(error.Message().contains(
+          QStringLiteral("grow past %1 characters").arg(kMaxExpandedTextLength)))
+          << error.Message().toStdString();
+    }
+  }
+}
+
+// The setup data's own company name is the usual way in, and the error names the file.
+TEST(ExpandMacrosCapTest, TheErrorNamesTheSetupData) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("Setup.dat");
+  QByteArray plain = "[General]\nAppName=" + QByteArray(2000, 'a') +
+                     "\nCompanyName=" + QByteArray("%APPNAME%").repeated(50) + "\n";
+  {
+    TEncodedStream stream(path, QIODevice::WriteOnly);
+    ASSERT_EQ(stream.Write(plain.constData(), plain.size()), plain.size());
+  }
+  TScrambeledMemIniFile setupData(path);
+  setupData.SetAppName(setupData.ReadString(u"General", u"AppName", QString()));
+  try {
+    setupData.SetCompanyName(setupData.ReadString(u"General", u"CompanyName", QString()));
+    FAIL() << "the company name was made, " << setupData.CompanyName().size() << " characters";
+  } catch (const ESetupError& error) {
+    EXPECT_TRUE(error.Message().startsWith(QStringLiteral("The setup data \"%1\"").arg(path)))
+        << error.Message().toStdString();
+  }
 }
 
 }  // namespace

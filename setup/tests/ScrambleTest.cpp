@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "FifoGuard.h"
 #include "core/SetupError.h"
 #include "core/uScramble.h"
 
@@ -121,6 +122,25 @@ TEST_F(ScrambleFileTest, MissingFileRaisesOpenErrorNamingIt) {
     EXPECT_TRUE(error.Message().startsWith("Cannot open file \"")) << error.what();
     EXPECT_TRUE(error.Message().contains(PathOf("missing.dat"))) << error.what();
   }
+}
+
+// Setup data that is not a regular file is refused at once with the open error naming it.
+TEST_F(ScrambleFileTest, AnythingButARegularFileRaisesOpenErrorNamingIt) {
+  const FifoGuard fifo(PathOf("fifo.dat"));
+  ASSERT_TRUE(fifo.Made());
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.dat"));
+  for (const QString& path :
+       {PathOf("fifo.dat"), PathOf("folder.dat"), QStringLiteral("/dev/zero")}) {
+    SCOPED_TRACE(path.toStdString());
+    try {
+      TScrambeledMemIniFile setupData(path);
+      ADD_FAILURE() << "it was loaded";
+    } catch (const ESetupError& error) {
+      EXPECT_EQ(error.Message(),
+                QStringLiteral("Cannot open file \"%1\". It is not a regular file.").arg(path));
+    }
+  }
+  EXPECT_FALSE(fifo.ReaderWaited());
 }
 
 // The size is checked before a buffer of that size is made: a sparse file of gigabytes costs

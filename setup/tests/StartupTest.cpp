@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <exception>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
+#include "FifoGuard.h"
 #include "MetafileFixture.h"
 #include "WizardFixture.h"
 #include "core/SetupError.h"
@@ -99,6 +101,42 @@ class StartupTest : public QObject {
     QVERIFY2(boxes.errors.front().startsWith(message.arg(folder.Path())),
              qPrintable(boxes.errors.front()));
     QVERIFY(!form->FinishPending());
+  }
+
+  // The pointer file is read like every other delivery file: anything but a regular file of a
+  // few KB stops the start at once with a message naming it.
+  void RefusesAPointerFileOfTheWrongKind_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("FIFO") << "fifo" << QStringLiteral("It is not a regular file.");
+    QTest::newRow("folder") << "folder" << QStringLiteral("It is not a regular file.");
+    QTest::newRow("64 KB and a byte") << "over" << QStringLiteral("is larger than the 64 KB");
+  }
+
+  void RefusesAPointerFileOfTheWrongKind() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    ProgramFolder folder;
+    const QString path = folder.FilePath(QStringLiteral("OV.INI"));
+    QVERIFY(QFile::remove(path));
+    std::optional<FifoGuard> fifo;
+    if (kind == u"fifo") {
+      fifo.emplace(path);
+      QVERIFY(fifo->Made());
+    }
+    if (kind == u"folder") QVERIFY(QDir(folder.Path()).mkdir(QStringLiteral("OV.INI")));
+    if (kind == u"over") {
+      const QByteArray pointer("[Setup Info]\nRes_file=Setup.dat\nini_file=App.ini\n");
+      folder.WriteFile(QStringLiteral("OV.INI"), pointer + QByteArray(64 * 1024, ';'));
+    }
+    ScriptedMessageBoxes boxes;
+    const auto form = folder.Start(boxes);
+    if (fifo) QVERIFY(!fifo->ReaderWaited());
+    QVERIFY(form->StartupFailed());
+    QCOMPARE(boxes.errors.size(), 1);
+    QVERIFY2(boxes.errors.front().contains(QStringLiteral("\"%1\"").arg(path)),
+             qPrintable(boxes.errors.front()));
+    QVERIFY2(boxes.errors.front().contains(reason), qPrintable(boxes.errors.front()));
   }
 
   // The picture named by the setup data replaces the built-in one, stretched to the side area.

@@ -17,6 +17,12 @@
 #include "platform/SidePicture.h"
 #include "wizard/frContainer.h"
 
+// Side pictures are decoded no smaller than the area that shows them.
+static_assert(TfrmContainter::kImageWidth == kSidePictureShownSize.width());
+static_assert(TfmSetup::kClientHeight - TfrmContainter::kTopPanelHeight -
+                  TfrmContainter::kBottomPanelHeight ==
+              kSidePictureShownSize.height());
+
 namespace {
 
 const QString kResourceFilesMessage = QStringLiteral(

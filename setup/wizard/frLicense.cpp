@@ -43,6 +43,10 @@ TfrmLicense::TfrmLicense(QWidget* parent)
   RichEdit1->setAcceptRichText(true);
   RichEdit1->setTabChangesFocus(true);
   RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // Lines break between words only: Qt's fallback of breaking a word longer than the line
+  // anywhere lays such a word out in time that grows with its square, and a licence of one long
+  // word would keep the wizard busy for minutes. Such a word scrolls sideways instead.
+  RichEdit1->setWordWrapMode(QTextOption::WordWrap);
   RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Panel2->setObjectName(QStringLiteral("Panel2"));
   rbAccept->setObjectName(QStringLiteral("rbAccept"));
@@ -68,8 +72,6 @@ void TfrmLicense::SetLanguage(std::int32_t languageId) {
   rbDoNotAccept->setText(PageText(u"DoNotAccept"));
   RichEdit1->clear();
   LoadLicence();
-  RichEditReplaceAll(*RichEdit1, QStringLiteral("%CompanyName%"), CompanyName);
-  RichEditReplaceAll(*RichEdit1, QStringLiteral("%AppName%"), AppName);
   // Loading and replacing are not the user's edits.
   RichEdit1->document()->clearUndoRedoStacks();
   FrameResize();
@@ -80,7 +82,16 @@ void TfrmLicense::LoadLicence() {
   const QString neutral = JoinPath(SourceDir, kNeutralLicence);
   // Where the copy could not be made (a read-only folder), the neutral text itself serves.
   const QString source = !QFile::exists(path) && QFile::exists(neutral) ? neutral : path;
-  ReadLicenceText(ReadWholeFile(source), *RichEdit1->document());
+  ReadLicenceText(ReadWholeFile(source, kMaxLicenceBytes), *RichEdit1->document());
+  if (!RichEditReplaceAll(*RichEdit1, QStringLiteral("%CompanyName%"), CompanyName,
+                          kMaxLicenceLength) ||
+      !RichEditReplaceAll(*RichEdit1, QStringLiteral("%AppName%"), AppName, kMaxLicenceLength)) {
+    RichEdit1->clear();
+    throw ESetupError(
+        QStringLiteral("The licence text \"%1\" would grow past %2 characters once "
+                       "the company and application names are filled in.")
+            .arg(QDir::toNativeSeparators(source), QString::number(kMaxLicenceLength)));
+  }
 }
 
 QString TfrmLicense::GetLicenseFileName() const {
