@@ -16,6 +16,7 @@
 # A machine with more packages than the list passes the build and the tests all the same; this
 # check fails there too, naming the file and the package that is missing from the list.
 set -euo pipefail
+trap 'echo "check-packages.sh: a step failed at line $LINENO" >&2' ERR
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:?usage: check-packages.sh BUILD_DIR [TRACE_LOG...]}
 shift
@@ -97,8 +98,10 @@ sed -n 's/^[A-Za-z0-9_]*:FILEPATH=\(\/.*\)$/\1/p' "$build/CMakeCache.txt" |
   grep -E '^/(usr/)?s?bin/' | sed 's/^/cmake /' >>"$work/used"
 # The programs a test looks for before it runs (and skips without): a skipped test on a machine
 # nobody prepared hides a missing package as well as a failed one.
-git -C "$here/.." grep -hoE 'command -v "?[A-Za-z0-9_.+-]+|for tool in [A-Za-z0-9_.+ -]+' \
-  -- '*/tests/*.sh' 2>/dev/null | sed -E 's/^(command -v "?|for tool in )//' | tr ' ' '\n' |
+source=$(cd "$here/.." && pwd)
+find "$source" \( -path "$source/build" -o -path "$source/build-*" -o -path "$source/.git" \) \
+  -prune -o -path '*/tests/*.sh' -print0 |
+  xargs -0 grep -hoE 'command -v "?[A-Za-z0-9_.+-]+|for tool in [A-Za-z0-9_.+ -]+' | sed -E 's/^(command -v "?|for tool in )//' | tr ' ' '\n' |
   grep . | sort -u | while IFS= read -r tool; do
     if found=$(command -v "$tool"); then echo "test $found"; else
       echo "test: $tool: not installed, so the tests that need it are skipped" >&2
