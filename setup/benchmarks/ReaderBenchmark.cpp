@@ -1,10 +1,5 @@
 // The delivery file readers at two input sizes each: the time should grow with the size, not
 // faster. Run on the offscreen platform: QT_QPA_PLATFORM=offscreen setup_reader_benchmarks
-// clang-format off
-#include <cstdio>
-#include <jpeglib.h>
-// clang-format on
-
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -15,6 +10,7 @@
 #include <QTextOption>
 #include <cstdlib>
 
+#include "JpegFixture.h"
 #include "core/IniDocument.h"
 #include "core/SetupError.h"
 #include "core/uScramble.h"
@@ -25,46 +21,9 @@
 
 namespace {
 
-QByteArray EncodeProgressiveJpeg(int width, int height) {
-  jpeg_compress_struct info;
-  jpeg_error_mgr errors;
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = static_cast<JDIMENSION>(width);
-  info.image_height = static_cast<JDIMENSION>(height);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_simple_progression(&info);
-  jpeg_start_compress(&info, TRUE);
-  QByteArray row(width * 3, '\0');
-  while (info.next_scanline < info.image_height) {
-    for (int x = 0; x < width * 3; ++x) {
-      row[x] = static_cast<char>((x + static_cast<int>(info.next_scanline)) * 7);
-    }
-    JSAMPROW line = reinterpret_cast<JSAMPROW>(row.data());
-    jpeg_write_scanlines(&info, &line, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  QByteArray result(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
-  std::free(buffer);
-  return result;
-}
-
-// The last scan repeated: empty refinements that each cost a pass over the picture.
-QByteArray WithRepeatedLastScan(const QByteArray& jpeg, int extra) {
-  const qsizetype lastScan = jpeg.lastIndexOf(QByteArray("\xFF\xDA"));
-  const qsizetype end = jpeg.lastIndexOf(QByteArray("\xFF\xD9"));
-  return jpeg.first(end) + jpeg.mid(lastScan, end - lastScan).repeated(extra) + jpeg.sliced(end);
-}
-
 void BM_DecodeJpeg(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
-  const QByteArray jpeg = EncodeProgressiveJpeg(width, width * 3 / 4);
+  const QByteArray jpeg = EncodeJpeg(width, width * 3 / 4, true, true, JpegPattern::Texture);
   for (auto _ : state) {
     benchmark::DoNotOptimize(DecodeJpeg(jpeg, QStringLiteral("side.jpg"), kSidePictureShownSize));
   }
@@ -73,8 +32,8 @@ void BM_DecodeJpeg(benchmark::State& state) {
 BENCHMARK(BM_DecodeJpeg)->Arg(800)->Arg(1600)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeJpegEmptyScans(benchmark::State& state) {
-  const QByteArray jpeg =
-      WithRepeatedLastScan(EncodeProgressiveJpeg(1024, 768), static_cast<int>(state.range(0)));
+  const QByteArray jpeg = WithRepeatedLastScan(
+      EncodeJpeg(1024, 768, true, true, JpegPattern::Texture), static_cast<int>(state.range(0)));
   for (auto _ : state) {
     benchmark::DoNotOptimize(DecodeJpeg(jpeg, QStringLiteral("side.jpg"), kSidePictureShownSize));
   }

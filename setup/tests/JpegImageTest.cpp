@@ -1,8 +1,3 @@
-// clang-format off
-#include <cstdio>
-#include <jpeglib.h>
-// clang-format on
-
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -14,45 +9,12 @@
 #include <optional>
 
 #include "FifoGuard.h"
+#include "JpegFixture.h"
 #include "core/SetupError.h"
 #include "platform/JpegImage.h"
 #include "platform/SidePicture.h"
 
 namespace {
-
-// A small JPEG of a horizontal ramp, written by libjpeg itself.
-QByteArray EncodeJpeg(int width, int height, bool colour, bool progressive) {
-  jpeg_compress_struct info;
-  jpeg_error_mgr errors;
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = static_cast<JDIMENSION>(width);
-  info.image_height = static_cast<JDIMENSION>(height);
-  info.input_components = colour ? 3 : 1;
-  info.in_color_space = colour ? JCS_RGB : JCS_GRAYSCALE;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 95, TRUE);
-  if (progressive) jpeg_simple_progression(&info);
-  jpeg_start_compress(&info, TRUE);
-  QByteArray row(width * info.input_components, '\0');
-  for (int x = 0; x < width; ++x) {
-    for (int c = 0; c < info.input_components; ++c) {
-      row[x * info.input_components + c] = static_cast<char>(x * 255 / (width - 1));
-    }
-  }
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW line = reinterpret_cast<JSAMPROW>(row.data());
-    jpeg_write_scanlines(&info, &line, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  QByteArray result(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
-  std::free(buffer);
-  return result;
-}
 
 // Rewrites the size in the frame header (baseline or progressive), leaving the data as it was.
 QByteArray WithDeclaredSize(QByteArray jpeg, int width, int height) {
@@ -67,16 +29,6 @@ QByteArray WithDeclaredSize(QByteArray jpeg, int width, int height) {
     }
   }
   qFatal("no frame header");
-}
-
-// The picture with its last scan (from its start of scan to the end of the picture) written
-// `extra` more times: libjpeg reads the repeats as further, empty refinements.
-QByteArray WithRepeatedLastScan(const QByteArray& jpeg, int extra) {
-  const qsizetype lastScan = jpeg.lastIndexOf(QByteArray("\xFF\xDA"));
-  const qsizetype end = jpeg.lastIndexOf(QByteArray("\xFF\xD9"));
-  if (lastScan < 0 || end < lastScan) qFatal("no scan");
-  const QByteArray scan = jpeg.mid(lastScan, end - lastScan);
-  return jpeg.first(end) + scan.repeated(extra) + jpeg.sliced(end);
 }
 
 int ScanCount(const QByteArray& jpeg) {
