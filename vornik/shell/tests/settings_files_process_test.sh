@@ -22,22 +22,19 @@ fewValues=$(printf "REGEDIT4\n\n[%s]\n\"ikHS\"=dword:5\n" \
   "HKEY_LOCAL_MACHINE\\Software\\Orvelle Installer\\Vornik")
 
 # Runs the game headless until it takes its lock (it has read its settings then), then ends it
-# with SIGTERM. A game that never gets there (it hangs before) is killed after a minute. Sets
-# `status`.
+# with SIGTERM, which timeout hands on. A game that hangs before or after is killed after two
+# minutes. No watcher is left behind: one would hold the test's output open, and the test with it.
+# Sets `status`.
 runGame() {
-  "$@" &
+  timeout -s KILL 120 "$@" &
   local pid=$! i
   for ((i = 0; i < 1200; i++)); do
     [ -e "$XDG_RUNTIME_DIR/Vornik_WndCls.lock" ] && break
     sleep 0.05
   done
   kill -TERM "$pid" 2>/dev/null
-  (sleep 60 && kill -KILL "$pid" 2>/dev/null) &
-  local guard=$!
   status=0
   wait "$pid" || status=$?
-  kill "$guard" 2>/dev/null
-  wait "$guard" 2>/dev/null
   rm -f "$XDG_RUNTIME_DIR/Vornik_WndCls.lock"
 }
 
