@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -17,18 +18,20 @@ namespace {
 
 int lockFd = -1;
 std::string lockName;
-volatile std::sig_atomic_t closeSignal = 0;
-volatile std::sig_atomic_t raiseSignal = 0;
-volatile std::sig_atomic_t endOnClose = 0;
-volatile std::sig_atomic_t endStatus = 1;
+// Set by the signal handlers, which may run on any of the game's threads: lock-free atomics, since
+// a volatile flag is only safe for a handler on the thread that reads it.
+std::atomic<int> closeSignal = 0;
+std::atomic<int> raiseSignal = 0;
+std::atomic<int> endOnClose = 0;
+std::atomic<int> endStatus = 1;
+static_assert(std::atomic<int>::is_always_lock_free);
 bool skipSaid = false;
 
 // The game runs without its check; the player hears why, once.
 void SaySkipped(const std::string& why) {
   if (skipSaid) return;
   skipSaid = true;
-  std::fprintf(stderr, "The game runs without its check for a second instance: %s.\n",
-               why.c_str());
+  std::fprintf(stderr, "The game runs without its check for a second instance: %s.\n", why.c_str());
 }
 
 // A folder of our own in the temporary folder; empty when the name is taken by something this
@@ -143,9 +146,7 @@ void InstallDesktopSignals() {
 }
 
 bool TakeCloseSignal() {
-  bool arrived = closeSignal != 0;
-  closeSignal = 0;
-  return arrived;
+  return closeSignal.exchange(0) != 0;  // a signal between a read and a reset would be lost
 }
 
 void EndOnCloseSignal(int exitStatus) {
@@ -164,7 +165,5 @@ void ForgetSkippedInstanceCheck() {
 }
 
 bool TakeRaiseSignal() {
-  bool arrived = raiseSignal != 0;
-  raiseSignal = 0;
-  return arrived;
+  return raiseSignal.exchange(0) != 0;
 }

@@ -5,12 +5,15 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "platform/os/tests/device_dir_fixture.h"
@@ -276,5 +279,40 @@ INSTANTIATE_TEST_SUITE_P(
                         },
                         3}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// The kernel may run a handler on any of the game's threads while the window thread polls: here
+// every signal goes to a second thread, since this one blocks them. Each is taken exactly once,
+// and the flags are shared without a data race.
+TEST(DesktopSignals, HandledOnAnotherThreadAreTakenOnceWhileTheLoopPolls) {
+  InstallDesktopSignals();
+  KeepCloseSignals();
+  while (TakeCloseSignal() || TakeRaiseSignal()) {
+  }
+  sigset_t signals, before;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGUSR1);
+  ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &signals, &before), 0);
+  std::atomic<bool> done = false;
+  std::thread handler([&] {
+    pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
+    while (!done) ::usleep(1000);
+  });
+  ::kill(::getpid(), SIGTERM);
+  ::kill(::getpid(), SIGUSR1);
+  int closes = 0, raises = 0;
+  for (int wait = 0; wait < 5000 && (closes == 0 || raises == 0); ++wait) {
+    closes += TakeCloseSignal();
+    raises += TakeRaiseSignal();
+    ::usleep(1000);
+  }
+  done = true;
+  handler.join();
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  closes += TakeCloseSignal();
+  raises += TakeRaiseSignal();
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(raises, 1);
+}
 
 }  // namespace
