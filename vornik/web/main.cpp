@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +19,9 @@
 #include "game/vornik_config.h"
 #include "platform/os/threads/clock.h"
 #include "platform/os/web/page_storage.h"
+#include "platform/os/window/window.h"
 #include "record/sessions.h"
+#include "replay/state_json.h"
 #include "shell/settings_table.h"
 
 namespace {
@@ -27,13 +30,35 @@ namespace {
 constexpr char kStorageFolder[] = "/vornik";
 constexpr char kDeviceFolder[] = "/vornik/device";
 
+// The game in play, for Module.vornikState (tests and the page's own tools read its state).
+std::mutex playingLock;
+const Game* playing = nullptr;
+
 template <typename GameType>
 int Play() {
   GameType game(VornikShellConfig());
-  return game.Run();
+  {
+    std::lock_guard<std::mutex> hold(playingLock);
+    playing = &game;
+  }
+  const int status = game.Run();
+  std::lock_guard<std::mutex> hold(playingLock);
+  playing = nullptr;
+  return status;
 }
 
 }  // namespace
+
+// The state of the game in play as the replay runner prints it, at the game's clock; null while
+// none plays (before it is built, after it ended, and in a recorded session). Valid until the
+// next call; the browser's thread is the only caller.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* vornik_page_state() {
+  static std::string json;
+  std::lock_guard<std::mutex> hold(playingLock);
+  if (!playing) return nullptr;
+  json = StateJson(playing->Snapshot(), GetTickCount(), {});
+  return json.c_str();
+}
 
 int main(int argc, char** argv) {
   const GameCommandLine commandLine =

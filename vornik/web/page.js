@@ -16,6 +16,10 @@ if (typeof window !== 'undefined') {
   Module.arguments = query.has('record') ? ['--record', '/recording.txt']
                    : query.has('demo') ? ['--demo'] : [];
   Module.vornikClose = () => Module._vornik_page_close();
+  Module.vornikState = () => {
+    const json = Module._vornik_page_state();
+    return json ? JSON.parse(UTF8ToString(json)) : null;
+  };
 
   // The largest whole scale of device pixels that fits the page (beside the message line), so
   // that every display pixel is a crisp square; a page smaller than the display shrinks it.
