@@ -18,6 +18,7 @@
 #include "game/game.h"
 #include "game/vornik_config.h"
 #include "platform/os/threads/clock.h"
+#include "platform/os/web/page_clock.h"
 #include "platform/os/web/page_storage.h"
 #include "platform/os/window/window.h"
 #include "record/sessions.h"
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
   if (!OpenPageStorage(kStorageFolder, problem)) {
     std::fprintf(stderr, "vornik: stored values: %s\n", problem.c_str());
   }
+  static PageClock clock;
+  UseClock(&clock);
   const std::uint64_t seed = DrawRandomSeed();
   UseRandomSeed(seed);
   int status = !options.recordPath.empty() ? PlayRecorded(options.recordPath, seed, "", {})

@@ -17,6 +17,7 @@ if (typeof window !== 'undefined') {
                    : query.has('demo') ? ['--demo'] : [];
   Module.vornikClose = () => Module._vornik_page_close();
   Module.vornikState = () => {
+    if (!runtimeInitialized) return null;  // the game's code is not loaded yet
     const json = Module._vornik_page_state();
     return json ? JSON.parse(UTF8ToString(json)) : null;
   };
@@ -45,7 +46,7 @@ if (typeof window !== 'undefined') {
   // One sound at a time. Browsers let a page play only after the player's first gesture: the
   // audio starts then, and a sound asked for before is not played.
   const sound = {
-    context: null, source: null, endsAt: 0, bytesPerSecond: 0,
+    context: null, source: null, endsAt: 0, bytesPerSecond: 0, played: 0,
     open() { return typeof AudioContext !== 'undefined'; },
     start() {
       if (!this.open()) return;
@@ -83,6 +84,7 @@ if (typeof window !== 'undefined') {
       this.source.start();
       this.endsAt = this.context.currentTime + buffer.duration;
       this.bytesPerSecond = rate * frameBytes;
+      ++this.played;
       return true;
     },
     hold(on) {

@@ -119,7 +119,9 @@ class Browser:
         result = self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True,
                                                 "awaitPromise": True})
         if "exceptionDetails" in result:
-            raise BrowserError(f"{expression}: {result['exceptionDetails'].get('text')}")
+            details = result["exceptionDetails"]
+            said = details.get("exception", {}).get("description", details.get("text"))
+            raise BrowserError(f"{expression}: {said}")
         return result["result"].get("value")
 
     def wait_for(self, expression, timeout=20, what=None):

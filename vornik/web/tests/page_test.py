@@ -138,7 +138,12 @@ class PageTest(unittest.TestCase):
         self.open()
         title = runner_shot("frames 1\n")
         self.assertSamePicture(self.wait_for_picture(title), title, "the title")
+        tapped_at = self.browser.evaluate("performance.now()")
         self.tap_display(ANYWHERE)
+        # At once, however young the page: its ticks are a device's, not the page's age.
+        self.browser.wait_for("!Module.vornikState().title_showing", 10, "the title's end")
+        ended_at = self.browser.evaluate("performance.now()")
+        self.assertLess(ended_at - tapped_at, 1000)
         # The menu's first frame still shows the title beneath; a few frames later it is settled.
         menu = runner_shot(f"frames 1\ntap {ANYWHERE[0]} {ANYWHERE[1]}\nframes 5\n")
         self.assertSamePicture(self.wait_for_picture(menu), menu, "the main menu")
@@ -196,6 +201,8 @@ class PageTest(unittest.TestCase):
         self.open()
         self.start_a_game()
         self.steer_to_an_apple()
+        # The apple's sound, through WebAudio started by the first tap.
+        self.browser.wait_for("Module.vornikSound.played > 0", 5, "a sound")
         self.browser.key("Escape", key_code=27)
         time.sleep(0.5)
         self.tap_display(SAVE_GAME)
