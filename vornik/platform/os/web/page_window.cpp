@@ -235,10 +235,6 @@ void DesktopWindow::FinishSetup() {
   setupDone_ = true;
 }
 
-bool DesktopWindow::DrawFrameInto(SDL_Surface*, bool) {
-  return false;
-}
-
 void DesktopWindow::Present() {
   static std::vector<std::uint32_t> rgba(static_cast<std::size_t>(kDisplayWidth) * kDisplayHeight);
   {
@@ -252,10 +248,6 @@ void DesktopWindow::Present() {
   // Waits for the browser's thread: the picture is taken from the wasm memory there.
   MAIN_THREAD_EM_ASM({ Module.vornikPresent($0); }, rgba.data());
 }
-
-void DesktopWindow::OpenControllersOnce() {}
-
-void DesktopWindow::ToggleFullScreen() {}
 
 void DesktopWindow::Pump(const PostDesktopMessage& post) {
   std::deque<PageEvent> taken;
@@ -296,6 +288,7 @@ void DesktopWindow::Show() {
   if (setupDone_) Present();
 }
 
+// A page can neither minimise nor raise the browser's window.
 void DesktopWindow::Minimize() {}
 
 void DesktopWindow::Raise() {}
