@@ -36,10 +36,13 @@ if (typeof window !== 'undefined') {
   window.addEventListener('resize', fit);
   fit();
 
+  // One picture, filled again for every frame: the game's memory is shared between threads,
+  // which ImageData cannot take as it is, and a new picture a frame would only feed the collector.
+  const picture = context.createImageData(width, height);
   Module.vornikFrames = 0;
   Module.vornikPresent = (address) => {
-    const pixels = new Uint8ClampedArray(HEAPU8.slice(address, address + width * height * 4).buffer);
-    context.putImageData(new ImageData(pixels, width, height), 0, 0);
+    picture.data.set(HEAPU8.subarray(address, address + width * height * 4));
+    context.putImageData(picture, 0, 0);
     if (Module.vornikFrames++ === 0) Module.vornikFirstFrameMs = performance.now();
   };
 
