@@ -1,7 +1,7 @@
 # The page that plays the game: build/web/vornik.html with its .js, .worker.js and .wasm. Included
 # by ../CMakeLists.txt when building with Emscripten.
 add_executable(vornik ${CMAKE_CURRENT_SOURCE_DIR}/web/main.cpp)
-target_link_libraries(vornik PRIVATE vornik_game vornik_replay vornik_version)
+target_link_libraries(vornik PRIVATE vornik_game vornik_record vornik_version)
 vornik_warnings(vornik)
 set_target_properties(vornik PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 set(page_files ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${CMAKE_CURRENT_SOURCE_DIR}/web/page.js)
@@ -18,6 +18,6 @@ target_link_options(vornik PRIVATE
   -sMINIFY_HTML=0
   --shell-file ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html
   --pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/page.js)
-target_link_libraries(vornik PRIVATE vornik_record)
+# EM_ASM names its arguments $0, $1, ...: the documented way to reach the page from C++.
 set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/web/main.cpp PROPERTIES
                             COMPILE_OPTIONS -Wno-dollar-in-identifier-extension)

@@ -24,7 +24,8 @@ add_custom_command(
 add_library(vornik_resources STATIC ${CMAKE_CURRENT_BINARY_DIR}/resource_table.cpp)
 target_include_directories(vornik_resources PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 
-# Threads need a cross-origin isolated page (see web/README.md); every object is built for them.
+# Threads need a cross-origin isolated page (scripts/web.sh serves it so); every object is built
+# for them.
 add_compile_options(-pthread)
 add_link_options(-pthread)
 
