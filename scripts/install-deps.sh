@@ -19,6 +19,8 @@ packages=(
   # run time: Qt's own translations of the message boxes' buttons; the italic faces of the
   # wizard's font, which Qt would otherwise slant by itself, so its pages look alike everywhere
   qt6-translations-l10n fonts-dejavu-extra
+  # the web edition: the compiler, the build-time picture decoder, and its tests' browser
+  emscripten python3-png chromium python3-websocket
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils

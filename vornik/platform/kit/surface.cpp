@@ -18,7 +18,8 @@ HRESULT CGapiSurface::CreateSurface(DWORD flags, DWORD width, DWORD height) {
   keyed_ = false;
   // Value-initialised: a new surface is black.
   SurfacePixels::Attach(*this,
-                        std::make_shared<std::uint16_t[]>(static_cast<std::size_t>(width) * height),
+                        std::shared_ptr<std::uint16_t[]>(
+                            new std::uint16_t[static_cast<std::size_t>(width) * height]()),
                         static_cast<int>(width), static_cast<int>(height), static_cast<int>(width));
   return GD_OK;
 }

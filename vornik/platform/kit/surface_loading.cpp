@@ -11,7 +11,8 @@ HRESULT LoadPngIntoSurface(CGapiSurface& surface, std::span<const std::uint8_t> 
   RgbaImage image;
   if (!DecodePng(png, image)) return GDERR_BITMAPREADERROR;
   std::size_t count = image.rgba.size() / 4;
-  auto pixels = std::make_shared_for_overwrite<std::uint16_t[]>(count);
+  // Left uninitialised: every pixel is written below.
+  std::shared_ptr<std::uint16_t[]> pixels(new std::uint16_t[count]);
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint8_t* p = &image.rgba[i * 4];
     pixels[i] = p[3] < 128 ? kMagenta : ToRgb565(p[0], p[1], p[2]);

@@ -22,7 +22,8 @@ HRESULT CGapiDisplay::OpenDisplay(HWND window, DWORD /*flags*/) {
   if (auto failure = TakeKitFault(KitOperation::OpenDisplay)) return *failure;
   if (!UseWindowFrameSink(window)) return GDERR_NOFRAMESINK;
   window_ = window;
-  backBuffer_ = std::make_shared<std::uint16_t[]>(std::size_t{kDisplayWidth} * kDisplayHeight);
+  backBuffer_ = std::shared_ptr<std::uint16_t[]>(
+      new std::uint16_t[std::size_t{kDisplayWidth} * kDisplayHeight]());
   suspended_ = false;
   backBufferLost_ = false;
   return GD_OK;

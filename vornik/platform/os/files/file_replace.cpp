@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/os/files/persist.h"
+
 namespace {
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -78,5 +80,6 @@ bool ReplaceFileContents(const std::filesystem::path& file, std::string_view byt
     return false;
   }
   SyncFolder(file.parent_path().empty() ? "." : file.parent_path());
+  PersistDeviceFolderChange();
   return true;
 }

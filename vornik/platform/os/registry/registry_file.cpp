@@ -55,6 +55,22 @@ RegistryFileReading ReadRegistryFile(const std::filesystem::path& file) {
   return reading;
 }
 
+namespace {
+
+// rename(2) that never replaces `to`; EINVAL where the system has no such rename.
+int RenameNoReplace(const char* from, const char* to) {
+#ifdef RENAME_NOREPLACE
+  return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+#else
+  (void)from;
+  (void)to;
+  errno = EINVAL;
+  return -1;
+#endif
+}
+
+}  // namespace
+
 std::filesystem::path SetDamagedFileAside(const std::filesystem::path& file) {
   std::time_t now = std::time(nullptr);
   std::tm utc{};
@@ -65,7 +81,7 @@ std::filesystem::path SetDamagedFileAside(const std::filesystem::path& file) {
   for (int attempt = 1; attempt < 100; ++attempt) {
     std::string aside = attempt == 1 ? base : base + "-" + std::to_string(attempt);
     // Never over an earlier copy: that one holds what an earlier damaged file had.
-    int moved = ::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE);
+    int moved = RenameNoReplace(file.c_str(), aside.c_str());
     if (moved != 0 && errno == EINVAL) {  // a file system without the no-replace rename
       std::error_code ignored;
       moved = std::filesystem::exists(aside, ignored) ? (errno = EEXIST, -1)

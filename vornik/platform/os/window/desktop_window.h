@@ -73,14 +73,16 @@ class DesktopWindow final : public FrameSink {
 
   SDL_Window* window_ = nullptr;
   // The window's own picture, drawn by the CPU: no graphics context to start or keep in memory.
-  SDL_Surface* shownSurface_ = nullptr;  // the surface last drawn into; a new one is drawn whole
-  bool drawWhole_ = true;                // the layout changed since the last drawing
-  std::unique_ptr<FrameScaler> scaler_;  // for the window's 32-bit pixel format
-  std::uint32_t scalerFormat_ = 0;
+  // (The web edition's page window keeps none of the SDL state marked [[maybe_unused]].)
+  [[maybe_unused]] SDL_Surface* shownSurface_ = nullptr;  // the surface last drawn into; a new
+                                                          // one is drawn whole
+  [[maybe_unused]] bool drawWhole_ = true;  // the layout changed since the last drawing
+  std::unique_ptr<FrameScaler> scaler_;     // for the window's 32-bit pixel format
+  [[maybe_unused]] std::uint32_t scalerFormat_ = 0;
   DesktopInputState input_;
   std::function<void()> frameReady_;
   FullScreenSwitch fullScreen_;
-  bool controllersOpened_ = false;
+  [[maybe_unused]] bool controllersOpened_ = false;
   bool headless_ = false;
   bool setupDone_ = false;
 

@@ -1,0 +1,127 @@
+// How the page's input becomes the handheld's messages: keys, the mouse and touches as the stylus,
+// and the page being hidden or losing the keyboard. The same rules as the desktop window's.
+
+#include "platform/os/web/page_input.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <utility>
+
+#include "platform/os/window/keys.h"
+#include "platform/os/window/window.h"
+
+namespace {
+
+// lParam of a key message: repeat count 1; bit 30 the previous state, bit 31 released.
+constexpr LPARAM kKeyFirstPress = 1;
+constexpr LPARAM kKeyRepeat = 1 | (1 << 30);
+constexpr LPARAM kKeyRelease = static_cast<LPARAM>(1u | (1u << 30) | (1u << 31));
+
+LPARAM PackPoint(LONG x, LONG y) {
+  auto clamp = [](LONG v) { return static_cast<LPARAM>(std::clamp<LONG>(v, 0, 0xFFFF)); };
+  return clamp(x) | (clamp(y) << 16);
+}
+
+bool PictureKnown(const RECT& picture) {
+  return picture.right > picture.left && picture.bottom > picture.top;
+}
+
+bool OnPicture(const RECT& picture, LONG x, LONG y) {
+  return !PictureKnown(picture) ||
+         (x >= picture.left && x < picture.right && y >= picture.top && y < picture.bottom);
+}
+
+// The point, moved onto the picture's nearest edge when it lies beside it.
+LPARAM PackPointOnPicture(const RECT& picture, LONG x, LONG y) {
+  if (!PictureKnown(picture)) return PackPoint(x, y);
+  return PackPoint(std::clamp(x, picture.left, picture.right - 1),
+                   std::clamp(y, picture.top, picture.bottom - 1));
+}
+
+}  // namespace
+
+DWORD PageVirtualKey(std::string_view key) {
+  // Letters by the character they type, as the desktop takes them, in either case.
+  if (key.size() == 1 && std::isalpha(static_cast<unsigned char>(key[0]))) {
+    switch (std::tolower(static_cast<unsigned char>(key[0]))) {
+      case 'w':
+        return VK_UP;
+      case 's':
+        return VK_DOWN;
+      case 'a':
+        return VK_LEFT;
+      case 'd':
+        return VK_RIGHT;
+      case 'c':
+        return VK_APP3;
+      default:
+        return 0;
+    }
+  }
+  if (key == "ArrowUp") return VK_UP;
+  if (key == "ArrowDown") return VK_DOWN;
+  if (key == "ArrowLeft") return VK_LEFT;
+  if (key == "ArrowRight") return VK_RIGHT;
+  if (key == "Escape") return kMenuKey;
+  if (key == "Enter" || key == " ") return VK_APP1;
+  if (key == "Home") return VK_APP4;
+  return 0;
+}
+
+DesktopAction TranslatePageEvent(const PageEvent& event, DesktopInputState& state,
+                                 const PostDesktopMessage& post) {
+  using Kind = PageEvent::Kind;
+  switch (event.kind) {
+    case Kind::KeyDown:
+      if (event.key) post(WM_KEYDOWN, event.key, event.repeat ? kKeyRepeat : kKeyFirstPress);
+      return DesktopAction::None;
+    case Kind::KeyUp:
+      if (event.key) post(WM_KEYUP, event.key, kKeyRelease);
+      return DesktopAction::None;
+    case Kind::Close:
+      post(WM_SYSCOMMAND, SC_CLOSE, 0);
+      return DesktopAction::None;
+    case Kind::FocusLost:
+      // The page lost the keyboard: the game pauses under its menu, as on the desktop.
+      post(WM_KEYDOWN, kMenuKey, kKeyFirstPress | kKeyFromFocusLoss);
+      post(WM_KEYUP, kMenuKey, kKeyRelease | kKeyFromFocusLoss);
+      return DesktopAction::None;
+    case Kind::Hidden:
+      if (!state.minimized) {
+        state.minimized = true;
+        post(WM_SIZE, SIZE_MINIMIZED, 0);
+      }
+      return DesktopAction::None;
+    case Kind::Shown:
+      if (state.minimized) {
+        state.minimized = false;
+        post(WM_ACTIVATE, WA_ACTIVE, 0);
+      }
+      return DesktopAction::Present;
+    case Kind::PressDown: {
+      state.cursorX = event.x;
+      state.cursorY = event.y;
+      state.pressBeside = !OnPicture(state.picture, event.x, event.y);
+      if (state.pressBeside) return DesktopAction::None;
+      const UINT message =
+          state.doubleClicks && event.clicks == 2 ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
+      post(message, MK_LBUTTON, PackPointOnPicture(state.picture, event.x, event.y));
+      return DesktopAction::None;
+    }
+    case Kind::PressMove:
+      state.cursorX = event.x;
+      state.cursorY = event.y;
+      if (!state.pressBeside) {
+        post(WM_MOUSEMOVE, MK_LBUTTON, PackPointOnPicture(state.picture, event.x, event.y));
+      }
+      return DesktopAction::None;
+    case Kind::PressUp:
+      state.cursorX = event.x;
+      state.cursorY = event.y;
+      if (std::exchange(state.pressBeside, false)) return DesktopAction::None;
+      post(WM_LBUTTONUP, 0, PackPointOnPicture(state.picture, event.x, event.y));
+      return DesktopAction::None;
+  }
+  return DesktopAction::None;
+}

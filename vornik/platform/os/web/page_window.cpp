@@ -1,0 +1,311 @@
+// The handheld's main window in a web page: the display drawn onto the page's <canvas>, the
+// page's keys, mouse and touches as the handheld's messages. The browser calls the input
+// handlers on its main thread; they queue events that the message loop's thread takes in Pump,
+// as the desktop window takes SDL's. The page itself (web/page.js) scales the canvas.
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+
+#include "platform/os/web/page_input.h"
+#include "platform/os/window/desktop_window.h"
+#include "platform/os/window/display_size.h"
+#include "platform/os/window/frame_scaler.h"
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+constexpr double kDoubleClickMs = 500;  // SDL's default, which the desktop window uses
+
+// Filled on the browser's main thread, emptied by the message loop's thread.
+std::mutex eventLock;
+std::condition_variable eventWake;
+std::deque<PageEvent> pageEvents;
+std::uint64_t wakeCount = 0;
+// The canvas's size on the page in CSS pixels, as the last input event found it.
+std::atomic<int> canvasWidth{kDisplayWidth};
+std::atomic<int> canvasHeight{kDisplayHeight};
+
+// Main-thread state of the stylus: the mouse button or the one touch that plays it.
+bool mouseHeld = false;
+int stylusTouch = -1;  // the touch's identifier, -1 for none
+double lastPressAt = -1e9;
+
+void Push(const PageEvent& event) {
+  {
+    std::lock_guard<std::mutex> hold(eventLock);
+    pageEvents.push_back(event);
+    ++wakeCount;
+  }
+  eventWake.notify_all();
+}
+
+// A point of the page (client coordinates) in canvas pixels; measures the canvas too.
+void ToCanvas(long clientX, long clientY, LONG& x, LONG& y) {
+  double width = kDisplayWidth, height = kDisplayHeight;
+  emscripten_get_element_css_size(kCanvas, &width, &height);
+  canvasWidth = std::max(1, static_cast<int>(width + 0.5));
+  canvasHeight = std::max(1, static_cast<int>(height + 0.5));
+  double left = EM_ASM_DOUBLE({ return Module.canvas.getBoundingClientRect().left; });
+  double top = EM_ASM_DOUBLE({ return Module.canvas.getBoundingClientRect().top; });
+  x = static_cast<LONG>(std::floor(static_cast<double>(clientX) - left));
+  y = static_cast<LONG>(std::floor(static_cast<double>(clientY) - top));
+}
+
+void PushPress(PageEvent::Kind kind, long clientX, long clientY) {
+  PageEvent event;
+  event.kind = kind;
+  ToCanvas(clientX, clientY, event.x, event.y);
+  if (kind == PageEvent::Kind::PressDown) {
+    double now = emscripten_get_now();
+    event.clicks = now - lastPressAt <= kDoubleClickMs ? 2 : 1;
+    lastPressAt = event.clicks == 2 ? -1e9 : now;
+  }
+  Push(event);
+}
+
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* key, void*) {
+  PageEvent event;
+  event.kind = type == EMSCRIPTEN_EVENT_KEYDOWN ? PageEvent::Kind::KeyDown : PageEvent::Kind::KeyUp;
+  event.key = PageVirtualKey(key->key);
+  event.repeat = key->repeat;
+  if (event.key == 0) return EM_FALSE;  // the browser's own keys stay the browser's
+  Push(event);
+  return EM_TRUE;
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* mouse, void*) {
+  switch (type) {
+    case EMSCRIPTEN_EVENT_MOUSEDOWN:
+      if (mouse->button != 0) return EM_FALSE;
+      mouseHeld = true;
+      PushPress(PageEvent::Kind::PressDown, mouse->clientX, mouse->clientY);
+      return EM_TRUE;
+    case EMSCRIPTEN_EVENT_MOUSEMOVE:
+      // A stylus has no hover: only a drag moves it.
+      if (mouseHeld) PushPress(PageEvent::Kind::PressMove, mouse->clientX, mouse->clientY);
+      return EM_FALSE;
+    case EMSCRIPTEN_EVENT_MOUSEUP:
+      if (mouse->button != 0 || !mouseHeld) return EM_FALSE;
+      mouseHeld = false;
+      PushPress(PageEvent::Kind::PressUp, mouse->clientX, mouse->clientY);
+      return EM_TRUE;
+    default:
+      return EM_FALSE;
+  }
+}
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* touch, void*) {
+  for (int i = 0; i < touch->numTouches; ++i) {
+    const EmscriptenTouchPoint& point = touch->touches[i];
+    if (!point.isChanged) continue;
+    const int id = static_cast<int>(point.identifier);
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+      if (stylusTouch != -1 || mouseHeld) continue;  // one stylus at a time
+      stylusTouch = id;
+      PushPress(PageEvent::Kind::PressDown, point.clientX, point.clientY);
+    } else if (id == stylusTouch) {
+      if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+        PushPress(PageEvent::Kind::PressMove, point.clientX, point.clientY);
+      } else {
+        stylusTouch = -1;
+        PushPress(PageEvent::Kind::PressUp, point.clientX, point.clientY);
+      }
+    }
+  }
+  return EM_TRUE;  // no made-up mouse events after a touch
+}
+
+EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
+  Push(PageEvent{PageEvent::Kind::FocusLost});
+  return EM_FALSE;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* change, void*) {
+  Push(PageEvent{change->hidden ? PageEvent::Kind::Hidden : PageEvent::Kind::Shown});
+  return EM_FALSE;
+}
+
+void ListenToPage() {
+  const pthread_t main = EM_CALLBACK_THREAD_CONTEXT_MAIN_BROWSER_THREAD;
+  const char* page = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+  emscripten_set_keydown_callback_on_thread(page, nullptr, EM_TRUE, OnKey, main);
+  emscripten_set_keyup_callback_on_thread(page, nullptr, EM_TRUE, OnKey, main);
+  // Down on the canvas only; moves and the release wherever the pointer went, so that a drag
+  // that leaves the canvas stays on its edge and still ends.
+  emscripten_set_mousedown_callback_on_thread(kCanvas, nullptr, EM_TRUE, OnMouse, main);
+  emscripten_set_mousemove_callback_on_thread(page, nullptr, EM_TRUE, OnMouse, main);
+  emscripten_set_mouseup_callback_on_thread(page, nullptr, EM_TRUE, OnMouse, main);
+  emscripten_set_touchstart_callback_on_thread(kCanvas, nullptr, EM_TRUE, OnTouch, main);
+  emscripten_set_touchmove_callback_on_thread(kCanvas, nullptr, EM_TRUE, OnTouch, main);
+  emscripten_set_touchend_callback_on_thread(kCanvas, nullptr, EM_TRUE, OnTouch, main);
+  emscripten_set_touchcancel_callback_on_thread(kCanvas, nullptr, EM_TRUE, OnTouch, main);
+  emscripten_set_blur_callback_on_thread(page, nullptr, EM_TRUE, OnBlur, main);
+  emscripten_set_visibilitychange_callback_on_thread(nullptr, EM_TRUE, OnVisibility, main);
+}
+
+std::mutex failureLock;
+std::string lastFailure;
+
+}  // namespace
+
+// The page's way to end the game as closing the window does (Module.vornikClose in web/page.js).
+extern "C" EMSCRIPTEN_KEEPALIVE void vornik_page_close() {
+  Push(PageEvent{PageEvent::Kind::Close});
+}
+
+std::unique_ptr<DesktopWindow> DesktopWindow::Create(const std::string& title,
+                                                     std::span<const std::uint8_t>,
+                                                     bool doubleClicks,
+                                                     std::function<void()> frameReady,
+                                                     std::string& reason) {
+  const bool hasCanvas = MAIN_THREAD_EM_ASM_INT({ return Module.canvas ? 1 : 0; });
+  if (!hasCanvas) {
+    reason = "the page has no canvas to draw in";
+    std::lock_guard<std::mutex> hold(failureLock);
+    lastFailure = reason;
+    return nullptr;
+  }
+  std::unique_ptr<DesktopWindow> self(new DesktopWindow());
+  self->input_.doubleClicks = doubleClicks;
+  self->frameReady_ = std::move(frameReady);
+  // The page's little endian RGBA: red in the lowest byte, alpha opaque.
+  PixelLayout32 rgba;
+  rgba.redShift = 0;
+  rgba.greenShift = 8;
+  rgba.blueShift = 16;
+  rgba.fill = 0xFF000000u;
+  self->scaler_ = std::make_unique<FrameScaler>(rgba);
+  self->frame_.assign(static_cast<std::size_t>(kDisplayWidth) * kDisplayHeight, 0);
+  self->frameDirty_ = true;
+  MAIN_THREAD_EM_ASM({ document.title = UTF8ToString($0); }, title.c_str());
+  ListenToPage();
+  self->UpdateLayout();
+  return self;
+}
+
+DesktopWindow::~DesktopWindow() {
+  emscripten_html5_remove_all_event_listeners();
+}
+
+void DesktopWindow::SubmitFrame(const std::uint16_t* pixels, int width, int height, int pitch) {
+  if (width != kDisplayWidth || height != kDisplayHeight) return;
+  {
+    std::lock_guard<std::mutex> hold(frameLock_);
+    bool same = true;
+    for (int y = 0; y < kDisplayHeight; ++y) {
+      const std::uint16_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
+      std::uint16_t* kept = frame_.data() + y * kDisplayWidth;
+      if (same && std::memcmp(kept, row, kDisplayWidth * sizeof(std::uint16_t)) == 0) continue;
+      same = false;
+      std::memcpy(kept, row, kDisplayWidth * sizeof(std::uint16_t));
+    }
+    if (same) return;
+    frameDirty_ = true;
+    frameSubmitted_ = true;
+  }
+  if (frameReady_) frameReady_();
+}
+
+void DesktopWindow::WindowToDisplay(LONG& x, LONG& y) const {
+  std::lock_guard<std::mutex> hold(frameLock_);
+  layout_.WindowToDisplay(x, y);
+}
+
+std::vector<std::uint16_t> DesktopWindow::LastFrame() const {
+  std::lock_guard<std::mutex> hold(frameLock_);
+  return frame_;
+}
+
+// The canvas is the picture: the page sizes it to a whole scale and letter-boxes it.
+void DesktopWindow::UpdateLayout() {
+  const int width = canvasWidth, height = canvasHeight;
+  std::lock_guard<std::mutex> hold(frameLock_);
+  layout_ = DisplayLayout::Fit(width, height);
+  input_.picture =
+      RECT{layout_.x, layout_.y, layout_.x + layout_.width, layout_.y + layout_.height};
+}
+
+void DesktopWindow::FinishSetup() {
+  setupDone_ = true;
+}
+
+void DesktopWindow::Present() {
+  static std::vector<std::uint32_t> rgba(static_cast<std::size_t>(kDisplayWidth) * kDisplayHeight);
+  {
+    std::lock_guard<std::mutex> hold(frameLock_);
+    // Before the game's first frame there is nothing worth showing.
+    if (!frameSubmitted_ || input_.minimized) return;
+    scaler_->Draw(frame_.data(), rgba.data(), kDisplayWidth, 0, 0, kDisplayWidth, kDisplayHeight);
+    frameDirty_ = false;
+  }
+  FinishSetup();
+  // Waits for the browser's thread: the picture is taken from the wasm memory there.
+  MAIN_THREAD_EM_ASM({ Module.vornikPresent($0); }, rgba.data());
+}
+
+void DesktopWindow::Pump(const PostDesktopMessage& post) {
+  std::deque<PageEvent> taken;
+  {
+    std::lock_guard<std::mutex> hold(eventLock);
+    taken.swap(pageEvents);
+  }
+  for (const PageEvent& event : taken) {
+    if (event.kind == PageEvent::Kind::PressDown) UpdateLayout();
+    if (TranslatePageEvent(event, input_, post) == DesktopAction::Present) Present();
+    cursorX_ = input_.cursorX;
+    cursorY_ = input_.cursorY;
+  }
+  bool dirty;
+  {
+    std::lock_guard<std::mutex> hold(frameLock_);
+    dirty = frameDirty_;
+  }
+  if (dirty) Present();
+}
+
+void DesktopWindow::Wake() {
+  {
+    std::lock_guard<std::mutex> hold(eventLock);
+    ++wakeCount;
+  }
+  eventWake.notify_all();
+}
+
+void DesktopWindow::WaitForEvent(DWORD milliseconds) {
+  std::unique_lock<std::mutex> hold(eventLock);
+  const std::uint64_t seen = wakeCount;
+  eventWake.wait_for(hold, std::chrono::milliseconds(milliseconds),
+                     [&] { return wakeCount != seen || !pageEvents.empty(); });
+}
+
+void DesktopWindow::Show() {
+  if (setupDone_) Present();
+}
+
+// A page can neither minimise nor raise the browser's window.
+void DesktopWindow::Minimize() {}
+
+void DesktopWindow::Raise() {}
+
+bool DesktopIsHeadless() {
+  return false;
+}
+
+std::string LastDesktopFailure() {
+  std::lock_guard<std::mutex> hold(failureLock);
+  return lastFailure;
+}
+
+// The page has no window of its own for a box: the message goes on its message line.
+bool ShowDesktopMessageBox(DesktopWindow*, const std::string& caption, const std::string& text,
+                           bool) {
+  MAIN_THREAD_EM_ASM({ Module.vornikSay(UTF8ToString($0) + ": " + UTF8ToString($1)); },
+                     caption.c_str(), text.c_str());
+  return true;
+}

@@ -1,0 +1,145 @@
+// The page's side of the web edition: the canvas and its scale, the message line, WebAudio and
+// the stored values' IndexedDB. Runs before the game's code, on the page's own thread only (the
+// game's threads are workers, which load this file too).
+if (typeof window !== 'undefined') {
+  const width = 240, height = 320;
+  const canvas = document.getElementById('canvas');
+  const line = document.getElementById('message');
+  const context = canvas.getContext('2d', { alpha: false });
+  Module.canvas = canvas;
+
+  Module.vornikSay = (text) => { line.textContent = text; };
+
+  // The game's command line from the address: ?demo plays by itself, ?record writes the session
+  // down as a runner script (Module.vornikRecording once the game ended).
+  const query = new URLSearchParams(window.location.search);
+  Module.arguments = query.has('record') ? ['--record', '/recording.txt']
+                   : query.has('demo') ? ['--demo'] : [];
+  Module.vornikClose = () => Module._vornik_page_close();
+  Module.vornikState = () => {
+    if (!runtimeInitialized) return null;  // the game's code is not loaded yet
+    const json = Module._vornik_page_state();
+    return json ? JSON.parse(UTF8ToString(json)) : null;
+  };
+
+  // The largest whole scale of device pixels that fits the page (beside the message line), so
+  // that every display pixel is a crisp square; a page smaller than the display shrinks it.
+  const fit = () => {
+    const ratio = window.devicePixelRatio || 1;
+    const roomX = window.innerWidth * ratio;
+    const roomY = (window.innerHeight - line.offsetHeight) * ratio;
+    const whole = Math.floor(Math.min(roomX / width, roomY / height));
+    const scale = whole >= 1 ? whole : Math.max(0.1, Math.min(roomX / width, roomY / height));
+    canvas.style.width = (width * scale / ratio) + 'px';
+    canvas.style.height = (height * scale / ratio) + 'px';
+  };
+  window.addEventListener('resize', fit);
+  fit();
+
+  // One picture, filled again for every frame: the game's memory is shared between threads,
+  // which ImageData cannot take as it is, and a new picture a frame would only feed the collector.
+  const picture = context.createImageData(width, height);
+  Module.vornikFrames = 0;
+  Module.vornikPresent = (address) => {
+    picture.data.set(HEAPU8.subarray(address, address + width * height * 4));
+    context.putImageData(picture, 0, 0);
+    if (Module.vornikFrames++ === 0) Module.vornikFirstFrameMs = performance.now();
+  };
+
+  // One sound at a time. Browsers let a page play only after the player's first gesture: the
+  // audio starts then, and a sound asked for before is not played.
+  const sound = {
+    context: null, source: null, endsAt: 0, bytesPerSecond: 0, played: 0,
+    open() { return typeof AudioContext !== 'undefined'; },
+    start() {
+      if (!this.open()) return;
+      if (!this.context) this.context = new AudioContext();
+      if (this.context.state === 'suspended' && !this.held) this.context.resume();
+    },
+    playingMs() {
+      if (!this.context || !this.source) return 0;
+      return Math.max(0, (this.endsAt - this.context.currentTime) * 1000);
+    },
+    queuedBytes() { return Math.round(this.playingMs() * this.bytesPerSecond / 1000); },
+    stop() {
+      if (this.source) this.source.stop();
+      this.source = null;
+    },
+    play(address, size, channels, rate, bits) {
+      if (!this.context || this.context.state !== 'running') return false;
+      const bytes = HEAPU8.slice(address, address + size);
+      const frameBytes = channels * bits / 8;
+      const frames = Math.floor(size / frameBytes);
+      if (frames === 0) return false;
+      const buffer = this.context.createBuffer(channels, frames, rate);
+      const samples = bits === 8 ? bytes : new Int16Array(bytes.buffer, 0, frames * channels);
+      for (let c = 0; c < channels; ++c) {
+        const out = buffer.getChannelData(c);
+        for (let i = 0; i < frames; ++i) {
+          const v = samples[i * channels + c];
+          out[i] = bits === 8 ? (v - 128) / 128 : v / 32768;
+        }
+      }
+      this.stop();
+      this.source = this.context.createBufferSource();
+      this.source.buffer = buffer;
+      this.source.connect(this.context.destination);
+      this.source.start();
+      this.endsAt = this.context.currentTime + buffer.duration;
+      this.bytesPerSecond = rate * frameBytes;
+      ++this.played;
+      return true;
+    },
+    hold(on) {
+      this.held = on;
+      if (!this.context) return;
+      if (on) this.context.suspend(); else this.context.resume();
+    },
+  };
+  Module.vornikSound = sound;
+  for (const gesture of ['pointerdown', 'keydown', 'touchstart']) {
+    window.addEventListener(gesture, () => sound.start(), { capture: true });
+  }
+
+  // The device folder in IndexedDB: read in once before the game starts, written out after each
+  // change (one write-out at a time; changes meanwhile make one more).
+  Module.vornikStorage = {
+    state: 0,  // 0 opening, 1 open, 2 failed
+    problem: '', busy: false, again: false,
+    fail(what, error) {
+      this.state = 2;
+      this.problem = what + ': ' + (error && error.message ? error.message : String(error));
+      Module.vornikSay('The stored values cannot be kept in this browser (' + this.problem +
+                       '); the game goes on, and keeps them until the page is closed.');
+    },
+    open(path) {
+      try {
+        FS.mkdirTree(path);
+        FS.mount(IDBFS, {}, path);
+      } catch (error) {
+        this.fail('no storage', error);
+        return;
+      }
+      FS.syncfs(true, (error) => {
+        if (error) this.fail('reading them failed', error); else this.state = 1;
+      });
+    },
+    giveUp() {
+      if (this.state === 0) this.fail('no answer', 'the browser did not open its storage');
+      return this.problem;
+    },
+    persist() {
+      if (this.state !== 1) return;
+      if (this.busy) { this.again = true; return; }
+      this.busy = true;
+      FS.syncfs(false, (error) => {
+        this.busy = false;
+        if (error) {
+          Module.vornikSay('The stored values could not be saved in this browser (' +
+                           (error.message || String(error)) + ').');
+        }
+        if (this.again) { this.again = false; this.persist(); }
+      });
+    },
+  };
+}
