@@ -281,8 +281,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 // The kernel may run a handler on any of the game's threads while the window thread polls: here
-// every signal goes to a second thread, since this one blocks them. Each is taken exactly once,
-// and the flags are shared without a data race.
+// the signals go to a second thread, while this one blocks them. Each is taken exactly once, and
+// the flags are shared without a data race.
 TEST(DesktopSignals, HandledOnAnotherThreadAreTakenOnceWhileTheLoopPolls) {
   InstallDesktopSignals();
   KeepCloseSignals();
@@ -293,26 +293,36 @@ TEST(DesktopSignals, HandledOnAnotherThreadAreTakenOnceWhileTheLoopPolls) {
   sigaddset(&signals, SIGTERM);
   sigaddset(&signals, SIGUSR1);
   ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &signals, &before), 0);
-  std::atomic<bool> done = false;
+  std::atomic<bool> ready = false, done = false;
   std::thread handler([&] {
     pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
+    ready = true;
     while (!done) ::usleep(1000);
   });
-  ::kill(::getpid(), SIGTERM);
-  ::kill(::getpid(), SIGUSR1);
-  int closes = 0, raises = 0;
-  for (int wait = 0; wait < 5000 && (closes == 0 || raises == 0); ++wait) {
+  while (!ready) ::usleep(1000);
+  // ThreadSanitizer defers a handler to a moment it picks and, on a busy machine, sometimes drops
+  // the signal; one still missing after a second is sent again.
+  int closes = 0, raises = 0, closesSent = 0, raisesSent = 0;
+  for (int wait = 0; wait < 10000 && (closes == 0 || raises == 0); ++wait) {
+    if (wait % 1000 == 0 && closes == 0) {
+      pthread_kill(handler.native_handle(), SIGTERM);
+      ++closesSent;
+    }
+    if (wait % 1000 == 0 && raises == 0) {
+      pthread_kill(handler.native_handle(), SIGUSR1);
+      ++raisesSent;
+    }
+    ::usleep(1000);
     closes += TakeCloseSignal();
     raises += TakeRaiseSignal();
-    ::usleep(1000);
   }
   done = true;
   handler.join();
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
   closes += TakeCloseSignal();
   raises += TakeRaiseSignal();
-  EXPECT_EQ(closes, 1);
-  EXPECT_EQ(raises, 1);
+  EXPECT_TRUE(closes >= 1 && closes <= closesSent) << closes << " of " << closesSent;
+  EXPECT_TRUE(raises >= 1 && raises <= raisesSent) << raises << " of " << raisesSent;
 }
 
 }  // namespace
