@@ -3,7 +3,8 @@
 
 The game's threads need a cross-origin isolated page (Cross-Origin-Opener-Policy: same-origin and
 Cross-Origin-Embedder-Policy: require-corp); the wasm file needs its own type. Prints the page's
-address once it listens, then serves until stopped.
+address once it listens, then serves until stopped. The folder's address leads to the page; nothing
+but the page's own files is served.
 
 usage: serve.py FOLDER [PORT]   (PORT 0, the default, takes a free one)
 """
@@ -15,6 +16,26 @@ import sys
 class IsolatedPageHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".js": "text/javascript"}
+
+    # Only the page's own files: the build folder beside them is nobody's business.
+    page_files = {"/vornik.html", "/vornik.js", "/vornik.worker.js", "/vornik.wasm"}
+
+    def do_GET(self):
+        self.route(super().do_GET)
+
+    def do_HEAD(self):
+        self.route(super().do_HEAD)
+
+    def route(self, serve):
+        path = self.path.split("?", 1)[0].split("#", 1)[0]
+        if path == "/":
+            self.send_response(302)
+            self.send_header("Location", "/vornik.html")
+            self.end_headers()
+        elif path in self.page_files:
+            serve()
+        else:
+            self.send_error(404)
 
     def end_headers(self):
         self.send_header("Cross-Origin-Opener-Policy", "same-origin")
