@@ -48,6 +48,7 @@ add_library(vornik_page_platform STATIC
             ${CMAKE_CURRENT_SOURCE_DIR}/platform/os/web/page_window.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/platform/os/web/page_input.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/platform/os/web/page_sound.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/platform/os/window/desktop_window_frame.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/platform/os/window/window.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/platform/os/window/present.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/platform/os/window/display_layout.cpp
