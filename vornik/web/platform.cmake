@@ -53,6 +53,7 @@ add_library(vornik_page_platform STATIC
             ${CMAKE_CURRENT_SOURCE_DIR}/platform/os/window/present.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/platform/os/window/display_layout.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/platform/os/window/frame_scaler.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/platform/os/sound/sound_bytes.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/platform/os/sound/wav.cpp)
 target_include_directories(vornik_page_platform PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 vornik_warnings(vornik_page_platform)

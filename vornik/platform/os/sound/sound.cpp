@@ -12,11 +12,11 @@
 
 #include "platform/os/files/resources.h"
 #include "platform/os/sound/quiet_audio.h"
+#include "platform/os/sound/sound_bytes.h"
 #include "platform/os/sound/wav.h"
 
 namespace {
 
-constexpr DWORD kResourceBit = SND_RESOURCE & ~SND_MEMORY;
 constexpr auto kSyncGrace = std::chrono::milliseconds(500);
 
 // The one audio output of the process, opened on first use. Never destroyed: a sound may still
@@ -96,22 +96,6 @@ BOOL Stop() {
   return TRUE;
 }
 
-// The bytes `sound` names under `flags`; empty when there are none.
-std::span<const std::uint8_t> SoundBytes(const char16_t* sound, HINSTANCE module, DWORD flags) {
-  if ((flags & kResourceBit) != 0) {
-    if (!IS_INTRESOURCE(sound)) return {};
-    auto id = static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(sound));
-    return FindResourceBytes(module, id, u"WAVE");
-  }
-  if ((flags & SND_MEMORY) != 0) {
-    // As on the handheld the caller vouches for the memory; its RIFF header gives the length.
-    auto* start = reinterpret_cast<const std::uint8_t*>(sound);
-    std::size_t size = DeclaredRiffSize(std::span<const std::uint8_t, 8>(start, 8));
-    return {start, size};
-  }
-  return {};  // names and files: the game plays only its own resources
-}
-
 void WaitUntilPlayed(SDL_AudioDeviceID device, const std::vector<Uint8>& queued,
                      const SDL_AudioSpec& deviceFormat) {
   std::size_t bytesPerSecond = static_cast<std::size_t>(deviceFormat.freq) * deviceFormat.channels *
@@ -134,7 +118,7 @@ bool PrepareSoundOutput() {
 
 BOOL PlaySoundW(const char16_t* sound, HINSTANCE module, DWORD flags) {
   if (sound == nullptr || (flags & SND_PURGE) != 0) return Stop();
-  if ((flags & (SND_ALIAS | SND_FILENAME)) != 0 && (flags & kResourceBit) == 0) return FALSE;
+  if ((flags & (SND_ALIAS | SND_FILENAME)) != 0 && (flags & kSoundResourceBit) == 0) return FALSE;
 
   auto wave = ParseWave(SoundBytes(sound, module, flags));
   if (!wave) return FALSE;

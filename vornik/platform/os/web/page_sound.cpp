@@ -9,27 +9,12 @@
 
 #include "platform/os/files/resources.h"
 #include "platform/os/sound/sound.h"
+#include "platform/os/sound/sound_bytes.h"
 #include "platform/os/sound/wav.h"
 
 namespace {
 
-constexpr DWORD kResourceBit = SND_RESOURCE & ~SND_MEMORY;
 constexpr auto kSyncGrace = std::chrono::milliseconds(500);
-
-std::span<const std::uint8_t> SoundBytes(const char16_t* sound, HINSTANCE module, DWORD flags) {
-  if ((flags & kResourceBit) != 0) {
-    if (!IS_INTRESOURCE(sound)) return {};
-    auto id = static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(sound));
-    return FindResourceBytes(module, id, u"WAVE");
-  }
-  if ((flags & SND_MEMORY) != 0) {
-    // As on the handheld the caller vouches for the memory; its RIFF header gives the length.
-    auto* start = reinterpret_cast<const std::uint8_t*>(sound);
-    std::size_t size = DeclaredRiffSize(std::span<const std::uint8_t, 8>(start, 8));
-    return {start, size};
-  }
-  return {};
-}
 
 // Milliseconds of sound still to play, 0 when none (or no output).
 double PlayingMs() {
@@ -47,7 +32,7 @@ BOOL PlaySoundW(const char16_t* sound, HINSTANCE module, DWORD flags) {
     MAIN_THREAD_EM_ASM({ Module.vornikSound.stop(); });
     return TRUE;
   }
-  if ((flags & (SND_ALIAS | SND_FILENAME)) != 0 && (flags & kResourceBit) == 0) return FALSE;
+  if ((flags & (SND_ALIAS | SND_FILENAME)) != 0 && (flags & kSoundResourceBit) == 0) return FALSE;
   auto wave = ParseWave(SoundBytes(sound, module, flags));
   if (!wave) return FALSE;
   if ((flags & SND_NOSTOP) != 0 && PlayingMs() > 0) return FALSE;
