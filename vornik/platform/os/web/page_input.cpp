@@ -8,38 +8,9 @@
 #include <string>
 #include <utility>
 
+#include "platform/os/window/input_lparam.h"
 #include "platform/os/window/keys.h"
 #include "platform/os/window/window.h"
-
-namespace {
-
-// lParam of a key message: repeat count 1; bit 30 the previous state, bit 31 released.
-constexpr LPARAM kKeyFirstPress = 1;
-constexpr LPARAM kKeyRepeat = 1 | (1 << 30);
-constexpr LPARAM kKeyRelease = static_cast<LPARAM>(1u | (1u << 30) | (1u << 31));
-
-LPARAM PackPoint(LONG x, LONG y) {
-  auto clamp = [](LONG v) { return static_cast<LPARAM>(std::clamp<LONG>(v, 0, 0xFFFF)); };
-  return clamp(x) | (clamp(y) << 16);
-}
-
-bool PictureKnown(const RECT& picture) {
-  return picture.right > picture.left && picture.bottom > picture.top;
-}
-
-bool OnPicture(const RECT& picture, LONG x, LONG y) {
-  return !PictureKnown(picture) ||
-         (x >= picture.left && x < picture.right && y >= picture.top && y < picture.bottom);
-}
-
-// The point, moved onto the picture's nearest edge when it lies beside it.
-LPARAM PackPointOnPicture(const RECT& picture, LONG x, LONG y) {
-  if (!PictureKnown(picture)) return PackPoint(x, y);
-  return PackPoint(std::clamp(x, picture.left, picture.right - 1),
-                   std::clamp(y, picture.top, picture.bottom - 1));
-}
-
-}  // namespace
 
 DWORD PageVirtualKey(std::string_view key) {
   // Letters by the character they type, as the desktop takes them, in either case.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/os/window/input_lparam.h"
 #include "platform/os/window/keys.h"
 #include "platform/os/window/window.h"
 
@@ -61,33 +62,6 @@ DWORD ControllerKey(Uint8 button) {
     default:
       return 0;
   }
-}
-
-// lParam of a key message: repeat count 1; bit 30 the previous state, bit 31 released.
-constexpr LPARAM kKeyFirstPress = 1;
-constexpr LPARAM kKeyRepeat = 1 | (1 << 30);
-constexpr LPARAM kKeyRelease = static_cast<LPARAM>(1u | (1u << 30) | (1u << 31));
-
-LPARAM PackPoint(int x, int y) {
-  auto clamp = [](int v) { return static_cast<LPARAM>(std::clamp(v, 0, 0xFFFF)); };
-  return clamp(x) | (clamp(y) << 16);
-}
-
-bool PictureKnown(const RECT& picture) {
-  return picture.right > picture.left && picture.bottom > picture.top;
-}
-
-bool OnPicture(const RECT& picture, int x, int y) {
-  return !PictureKnown(picture) ||
-         (x >= picture.left && x < picture.right && y >= picture.top && y < picture.bottom);
-}
-
-// The point, moved onto the picture's nearest edge when it lies beside it.
-LPARAM PackPointOnPicture(const RECT& picture, int x, int y) {
-  if (!PictureKnown(picture)) return PackPoint(x, y);
-  return PackPoint(
-      std::clamp(x, static_cast<int>(picture.left), static_cast<int>(picture.right) - 1),
-      std::clamp(y, static_cast<int>(picture.top), static_cast<int>(picture.bottom) - 1));
 }
 
 }  // namespace
