@@ -21,9 +21,23 @@ check() {
   fi
 }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+# A loaded machine (the sanitizer suites run two at a time) can take many seconds to bring a
+# server up, so the waits below are long; each ends as soon as its condition holds. A server that
+# dies or stays silent is started again, and what it said is shown.
+for attempt in 1 2 3; do
+  : >"$work/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb=$!
+  for _ in $(seq 600); do
+    [ -s "$work/display" ] && break 2
+    kill -0 "$xvfb" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill "$xvfb" 2>/dev/null
+  echo "Xvfb gave no display (attempt $attempt):"
+  cat "$work/xvfb.log"
+done
+[ -s "$work/display" ] || { echo "FAILED: Xvfb gave no display"; exit 1; }
 export DISPLAY=:$(cat "$work/display")
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY SDL_VIDEO_X11_WMCLASS SDL_VIDEO_WAYLAND_WMCLASS
 export SDL_AUDIODRIVER=dummy VORNIK_DEVICE_DIR=$work/device XDG_RUNTIME_DIR=$work/runtime
@@ -32,10 +46,11 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 "$game" >"$work/out" 2>"$work/err" &
 pid=$!
 window=
-for _ in $(seq 200); do
+for _ in $(seq 1200); do
   window=$(xwininfo -root -children 2>/dev/null | awk '/"Vornik"/ { print $1; exit }')
   icon=$([ -n "$window" ] && xprop -id "$window" _NET_WM_ICON 2>/dev/null | head -1)
   [[ $icon == *=* ]] && break
+  kill -0 "$pid" 2>/dev/null || break
   sleep 0.05
 done
 check "the game's window is there" '[ -n "$window" ]' || { cat "$work/err"; exit 1; }

@@ -29,7 +29,7 @@ exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 exec 3>&-
-for _ in $(seq 100); do
+for _ in $(seq 600); do
   [ -s "$work/display" ] && break
   if ! kill -0 "$xvfb_pid" 2>/dev/null; then
     echo "SKIP: Xvfb could not start"; cat "$work/xvfb.log"; exit 77

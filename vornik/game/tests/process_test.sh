@@ -21,7 +21,7 @@ check "settings written once, all nine values" \
 rm -f "$VORNIK_DEVICE_DIR/registry.reg"
 VORNIK_HEADLESS=1 "$game" 2>"$work/first.stderr" &
 first=$!
-for _ in $(seq 100); do [ -s "$XDG_RUNTIME_DIR/Vornik_WndCls.lock" ] && break; sleep 0.05; done
+for _ in $(seq 600); do [ -s "$XDG_RUNTIME_DIR/Vornik_WndCls.lock" ] && break; sleep 0.05; done
 status=0
 VORNIK_HEADLESS=1 timeout 10 "$game" || status=$?
 check "second start exits with 0" '[ "$status" -eq 0 ]'
