@@ -203,6 +203,10 @@ class PageTest(unittest.TestCase):
         self.steer_to_an_apple()
         # The apple's sound, through WebAudio started by the first tap.
         self.browser.wait_for("Module.vornikSound.played > 0", 5, "a sound")
+        # It ran to its end, then the audio rested: a running output costs CPU even in silence.
+        self.browser.wait_for("Module.vornikSound.context.state === 'suspended' &&"
+                              " Module.vornikSound.context.currentTime >= Module.vornikSound.endsAt",
+                              5, "the audio's rest after the sound")
         self.browser.key("Escape", key_code=27)
         time.sleep(0.5)
         self.tap_display(SAVE_GAME)
