@@ -5,7 +5,9 @@ if (typeof window !== 'undefined') {
   const width = 240, height = 320;
   const canvas = document.getElementById('canvas');
   const line = document.getElementById('message');
-  const context = canvas.getContext('2d', { alpha: false });
+  // Desynchronized: the canvas's pictures go to the screen without the page's compositor thread,
+  // which took as much of a core as the page's own code (a 2-4 % share of one core when playing).
+  const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
   Module.canvas = canvas;
 
   Module.vornikSay = (text) => { line.textContent = text; };

@@ -125,6 +125,19 @@ class PageTest(unittest.TestCase):
                 return actual
             time.sleep(0.1)
 
+    def wait_for_screen(self, expected, timeout=10):
+        """What the page shows where the canvas lies, at scale 1, once it is `expected`."""
+        left, top, width, height = self.canvas_origin()
+        self.assertEqual((width, height), (WIDTH, HEIGHT))
+        deadline = time.monotonic() + timeout
+        while True:
+            shot = self.browser.screenshot(clip={"x": left, "y": top, "width": width,
+                                                 "height": height})
+            actual = png_rgb(shot)[2]
+            if actual == expected or time.monotonic() > deadline:
+                return actual
+            time.sleep(0.1)
+
     def assertSamePicture(self, actual, expected, what):
         if actual != expected:
             differing = sum(1 for i in range(0, len(expected), 3)
@@ -148,6 +161,8 @@ class PageTest(unittest.TestCase):
         menu = runner_shot(f"frames 1\ntap {ANYWHERE[0]} {ANYWHERE[1]}\nframes 5\n")
         self.assertSamePicture(self.wait_for_picture(menu), menu, "the main menu")
         self.assertFalse(self.state()["title_showing"])
+        # On the screen too, not only in the canvas's memory: the page draws only what changed.
+        self.assertSamePicture(self.wait_for_screen(menu), menu, "the main menu on the screen")
 
     def test_the_canvas_is_shown_crisp_at_a_whole_scale(self):
         self.browser.send("Emulation.setDeviceMetricsOverride",
