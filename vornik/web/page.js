@@ -40,14 +40,11 @@ if (typeof window !== 'undefined') {
 
   // One picture, filled again for every frame: the game's memory is shared between threads,
   // which ImageData cannot take as it is, and a new picture a frame would only feed the collector.
-  // Only the rectangle that changed is copied and put: the browser then redraws only that.
   const picture = context.createImageData(width, height);
   Module.vornikFrames = 0;
-  Module.vornikPresent = (address, x, y, w, h) => {
-    const rowBytes = width * 4;
-    picture.data.set(HEAPU8.subarray(address + y * rowBytes, address + (y + h) * rowBytes),
-                     y * rowBytes);
-    context.putImageData(picture, 0, 0, x, y, w, h);
+  Module.vornikPresent = (address) => {
+    picture.data.set(HEAPU8.subarray(address, address + width * height * 4));
+    context.putImageData(picture, 0, 0);
     if (Module.vornikFrames++ === 0) Module.vornikFirstFrameMs = performance.now();
   };
 

@@ -46,7 +46,6 @@ set(page_asm_sources ${CMAKE_CURRENT_SOURCE_DIR}/platform/os/web/page_storage.cp
 # the canvas, input and WebAudio of platform/os/web.
 add_library(vornik_page_platform STATIC
             ${CMAKE_CURRENT_SOURCE_DIR}/platform/os/web/page_window.cpp
-            ${CMAKE_CURRENT_SOURCE_DIR}/platform/os/web/frame_damage.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/platform/os/web/page_input.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/platform/os/web/page_sound.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/platform/os/window/desktop_window_frame.cpp

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <deque>
 
-#include "platform/os/web/frame_damage.h"
 #include "platform/os/web/page_input.h"
 #include "platform/os/window/desktop_window.h"
 #include "platform/os/window/display_size.h"
@@ -209,24 +208,16 @@ void DesktopWindow::FinishSetup() {
 
 void DesktopWindow::Present() {
   static std::vector<std::uint32_t> rgba(static_cast<std::size_t>(kDisplayWidth) * kDisplayHeight);
-  static std::vector<std::uint16_t> shown;  // the frame on the canvas, empty before the first
-  FrameDamage damage;
   {
     std::lock_guard<std::mutex> hold(frameLock_);
     // Before the game's first frame there is nothing worth showing.
     if (!frameSubmitted_ || input_.minimized) return;
-    if (!shown.empty()) damage = ChangedRectangle(frame_.data(), shown.data());
-    // The first picture, or one asked for while nothing changed (a click, a restored tab): all
-    // of it.
-    if (damage.empty()) damage = FrameDamage{0, 0, kDisplayWidth, kDisplayHeight};
-    shown = frame_;
     scaler_->Draw(frame_.data(), rgba.data(), kDisplayWidth, 0, 0, kDisplayWidth, kDisplayHeight);
     frameDirty_ = false;
   }
   FinishSetup();
   // Waits for the browser's thread: the picture is taken from the wasm memory there.
-  MAIN_THREAD_EM_ASM({ Module.vornikPresent($0, $1, $2, $3, $4); }, rgba.data(), damage.x, damage.y,
-                     damage.width, damage.height);
+  MAIN_THREAD_EM_ASM({ Module.vornikPresent($0); }, rgba.data());
 }
 
 void DesktopWindow::Pump(const PostDesktopMessage& post) {
