@@ -161,7 +161,8 @@ class PageTest(unittest.TestCase):
         menu = runner_shot(f"frames 1\ntap {ANYWHERE[0]} {ANYWHERE[1]}\nframes 5\n")
         self.assertSamePicture(self.wait_for_picture(menu), menu, "the main menu")
         self.assertFalse(self.state()["title_showing"])
-        # On the screen too, not only in the canvas's memory: the page draws only what changed.
+        # On the screen too, not only in the canvas's memory: the canvas is desynchronized, its
+        # pictures take a way of their own to the screen.
         self.assertSamePicture(self.wait_for_screen(menu), menu, "the main menu on the screen")
 
     def test_the_canvas_is_shown_crisp_at_a_whole_scale(self):
