@@ -5,7 +5,9 @@ if (typeof window !== 'undefined') {
   const width = 240, height = 320;
   const canvas = document.getElementById('canvas');
   const line = document.getElementById('message');
-  const context = canvas.getContext('2d', { alpha: false });
+  // Desynchronized: the canvas's pictures go to the screen without the page's compositor thread,
+  // which took as much of a core as the page's own code (a 2-4 % share of one core when playing).
+  const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
   Module.canvas = canvas;
 
   Module.vornikSay = (text) => { line.textContent = text; };
@@ -47,14 +49,25 @@ if (typeof window !== 'undefined') {
   };
 
   // One sound at a time. Browsers let a page play only after the player's first gesture: the
-  // audio starts then, and a sound asked for before is not played.
+  // audio starts then, and a sound asked for before is not played. Between sounds the audio is
+  // suspended ("quiet"): a running context costs a core's percent or two even in silence.
   const sound = {
-    context: null, source: null, endsAt: 0, bytesPerSecond: 0, played: 0,
+    context: null, source: null, endsAt: 0, bytesPerSecond: 0, played: 0, held: false,
+    quiet: false,
     open() { return typeof AudioContext !== 'undefined'; },
     start() {
       if (!this.open()) return;
-      if (!this.context) this.context = new AudioContext();
-      if (this.context.state === 'suspended' && !this.held) this.context.resume();
+      if (!this.context) {
+        this.context = new AudioContext();
+        this.rest();
+      } else if (this.context.state === 'suspended' && !this.held && !this.quiet) {
+        this.context.resume();
+      }
+    },
+    rest() {
+      if (this.quiet || this.held || this.playingMs() > 0) return;
+      this.quiet = true;
+      this.context.suspend();
     },
     playingMs() {
       if (!this.context || !this.source) return 0;
@@ -66,7 +79,8 @@ if (typeof window !== 'undefined') {
       this.source = null;
     },
     play(address, size, channels, rate, bits) {
-      if (!this.context || this.context.state !== 'running') return false;
+      if (!this.context || this.held) return false;
+      if (this.context.state !== 'running' && !this.quiet) return false;
       const bytes = HEAPU8.slice(address, address + size);
       const frameBytes = channels * bits / 8;
       const frames = Math.floor(size / frameBytes);
@@ -81,10 +95,19 @@ if (typeof window !== 'undefined') {
         }
       }
       this.stop();
-      this.source = this.context.createBufferSource();
-      this.source.buffer = buffer;
-      this.source.connect(this.context.destination);
-      this.source.start();
+      if (this.quiet) {
+        this.quiet = false;
+        this.context.resume();
+      }
+      const source = this.context.createBufferSource();
+      source.buffer = buffer;
+      source.connect(this.context.destination);
+      source.onended = () => {
+        if (this.source === source) this.source = null;
+        if (!this.source) this.rest();
+      };
+      source.start();
+      this.source = source;
       this.endsAt = this.context.currentTime + buffer.duration;
       this.bytesPerSecond = rate * frameBytes;
       ++this.played;
@@ -93,7 +116,14 @@ if (typeof window !== 'undefined') {
     hold(on) {
       this.held = on;
       if (!this.context) return;
-      if (on) this.context.suspend(); else this.context.resume();
+      if (on) {
+        this.context.suspend();
+      } else if (this.playingMs() > 0) {
+        this.quiet = false;
+        this.context.resume();
+      } else {
+        this.quiet = true;  // stays suspended until the next sound
+      }
     },
   };
   Module.vornikSound = sound;

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """The web edition's figures beside the desktop game's, in the same runs.
 
-Each run starts `vornik --demo` in an X window (Xvfb, 2x scale) and the page with ?demo in
-headless Chromium (2x scale) at the same time, lets both play by themselves for SECONDS, and
-prints the CPU each used (user+sys over the wall time, as a share of one core): the desktop
-game's process, the page's renderer process (the game's workers are its threads) and all of
-Chromium's processes together; then the page's time from navigation to its first frame. Medians
-of RUNS at the end.
+Each run starts the desktop game in an X window (Xvfb, 2x scale) and the page in headless
+Chromium (2x scale) at the same time, in two scenes: both playing by themselves (`vornik --demo`,
+the page with ?demo), then both at the main menu after one click, with nothing moving. After
+SETTLE seconds (loading, Chromium's own start-up) it takes the CPU each used over SECONDS
+(user+sys over the wall time, as a share of one core): the desktop game's process, the page's
+renderer (the process that runs the game's workers; Chromium's own pages, such as its omnibox
+popup, have renderers too) and all of Chromium's processes together; then the ratios to the
+desktop game and the page's time from navigation to its first frame. Medians of RUNS at the end.
 
 usage: measure_page.py PAGE_DIR VORNIK CHROMIUM [SECONDS] [RUNS]
 """
@@ -22,6 +24,9 @@ from cdp import Browser
 import page_test
 
 TICKS = os.sysconf("SC_CLK_TCK")
+SETTLE = 3
+WIDTH, HEIGHT = 560, 720
+COLUMNS = ("desktop game", "page renderer", "all of Chromium")
 
 
 def cpu_ticks(pid):
@@ -55,6 +60,78 @@ def is_renderer(pid):
         return False
 
 
+def runs_workers(pid):
+    try:
+        tasks = os.listdir(f"/proc/{pid}/task")
+    except OSError:
+        return False
+    for task in tasks:
+        try:
+            with open(f"/proc/{pid}/task/{task}/comm") as f:
+                if f.read().startswith("DedicatedWorker"):
+                    return True
+        except OSError:
+            pass
+    return False
+
+
+def page_renderers(pids):
+    renderers = [p for p in pids if is_renderer(p)]
+    return [p for p in renderers if runs_workers(p)] or renderers
+
+
+def click_desktop(display):
+    """Clicks the middle of the desktop game's window."""
+    env = {**os.environ, "DISPLAY": display}
+    window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Vornik"],
+                            env=env, capture_output=True, text=True, timeout=30).stdout.split()[0]
+    subprocess.run(["xdotool", "mousemove", "--window", window, "240", "320", "click", "1"],
+                   env=env, check=True, timeout=30)
+
+
+def scene(browser, server, vornik, env, demo, seconds):
+    """One scene: (desktop %, renderer %, all of Chromium %, first frame ms, frames shown)."""
+    game = subprocess.Popen([vornik] + (["--demo"] if demo else []), env=env,
+                            stderr=subprocess.DEVNULL)
+    try:
+        browser.open(server.url + ("?demo" if demo else ""))
+        browser.wait_for("window.Module && Module.vornikFrames > 0", 30)
+        first = browser.evaluate("Module.vornikFirstFrameMs")
+        if not demo:
+            browser.wait_for("Module.vornikState() && Module.vornikState().title_showing", 10)
+            browser.click(WIDTH / 2, HEIGHT / 2)
+            browser.wait_for("!Module.vornikState().title_showing", 10, "the main menu")
+            click_desktop(env["DISPLAY"])
+        time.sleep(SETTLE)
+        chromium_pids = [browser.process.pid] + descendants(browser.process.pid)
+        renderers = page_renderers(chromium_pids)
+        frames_before = browser.evaluate("Module.vornikFrames")
+        start = time.monotonic()
+        game_before = cpu_ticks(game.pid)
+        page_before = {p: cpu_ticks(p) for p in chromium_pids}
+        time.sleep(seconds)
+        wall = time.monotonic() - start
+        game_used = cpu_ticks(game.pid) - game_before
+        used = {p: cpu_ticks(p) - page_before[p] for p in chromium_pids}
+        frames = browser.evaluate("Module.vornikFrames") - frames_before
+    finally:
+        game.terminate()
+        game.wait(timeout=20)
+
+    def share(ticks):
+        return 100 * ticks / TICKS / wall
+
+    return (share(game_used), share(sum(used[p] for p in renderers)),
+            share(sum(used.values())), first, frames / wall)
+
+
+def describe(row):
+    game = max(row[0], 0.05)
+    return (", ".join(f"{name} {value:.1f} %" for name, value in zip(COLUMNS, row)) +
+            f" of one core; renderer/desktop {row[1] / game:.1f}x, Chromium/desktop "
+            f"{row[2] / game:.1f}x; first frame {row[3]:.0f} ms; {row[4]:.1f} frames/s shown")
+
+
 def main():
     page_test.PAGE_DIR, vornik, chromium = sys.argv[1:4]
     seconds = float(sys.argv[4]) if len(sys.argv) > 4 else 20
@@ -63,45 +140,21 @@ def main():
     xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     server = page_test.Server()
-    results = []
+    results = {"playing": [], "idle menu": []}
     try:
         time.sleep(1)
         for run in range(1, runs + 1):
-            with tempfile.TemporaryDirectory() as folder, \
-                    Browser(chromium, width=560, height=720) as browser:
-                env = {**os.environ, "DISPLAY": display, "VORNIK_DEVICE_DIR": folder + "/device",
-                       "XDG_RUNTIME_DIR": folder}
-                game = subprocess.Popen([vornik, "--demo"], env=env, stderr=subprocess.DEVNULL)
-                browser.open(server.url + "?demo")
-                browser.wait_for("window.Module && Module.vornikFrames > 0", 30)
-                first = browser.evaluate("Module.vornikFirstFrameMs")
-                chromium_pids = [browser.process.pid] + descendants(browser.process.pid)
-                renderers = [p for p in chromium_pids if is_renderer(p)]
-                start = time.monotonic()
-                game_before = cpu_ticks(game.pid)
-                page_before = {p: cpu_ticks(p) for p in chromium_pids}
-                time.sleep(seconds)
-                wall = time.monotonic() - start
-                game_used = cpu_ticks(game.pid) - game_before
-                used = {p: cpu_ticks(p) - page_before[p] for p in chromium_pids}
-                frames = browser.evaluate("Module.vornikFrames")
-                game.terminate()
-                game.wait(timeout=20)
-
-                def share(ticks):
-                    return 100 * ticks / TICKS / wall
-
-                row = (share(game_used), share(sum(used[p] for p in renderers)),
-                       share(sum(used.values())), first)
-                results.append(row)
-                print(f"run {run}: desktop game {row[0]:.1f} %, page renderer {row[1]:.1f} %, "
-                      f"all of Chromium {row[2]:.1f} % of one core over {wall:.0f} s; "
-                      f"page's first frame {row[3]:.0f} ms after navigation "
-                      f"({frames} frames shown)", flush=True)
-        medians = [statistics.median(column) for column in zip(*results)]
-        print(f"median of {runs}: desktop game {medians[0]:.1f} %, page renderer "
-              f"{medians[1]:.1f} %, all of Chromium {medians[2]:.1f} %; first frame "
-              f"{medians[3]:.0f} ms")
+            for name, demo in (("playing", True), ("idle menu", False)):
+                with tempfile.TemporaryDirectory() as folder, \
+                        Browser(chromium, width=WIDTH, height=HEIGHT) as browser:
+                    env = {**os.environ, "DISPLAY": display,
+                           "VORNIK_DEVICE_DIR": folder + "/device", "XDG_RUNTIME_DIR": folder}
+                    row = scene(browser, server, vornik, env, demo, seconds)
+                results[name].append(row)
+                print(f"run {run}, {name}: {describe(row)} (over {seconds:.0f} s)", flush=True)
+        for name, rows in results.items():
+            medians = [statistics.median(column) for column in zip(*rows)]
+            print(f"median of {runs}, {name}: {describe(medians)}")
     finally:
         server.close()
         xvfb.terminate()

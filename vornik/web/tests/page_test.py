@@ -125,6 +125,19 @@ class PageTest(unittest.TestCase):
                 return actual
             time.sleep(0.1)
 
+    def wait_for_screen(self, expected, timeout=10):
+        """What the page shows where the canvas lies, at scale 1, once it is `expected`."""
+        left, top, width, height = self.canvas_origin()
+        self.assertEqual((width, height), (WIDTH, HEIGHT))
+        deadline = time.monotonic() + timeout
+        while True:
+            shot = self.browser.screenshot(clip={"x": left, "y": top, "width": width,
+                                                 "height": height})
+            actual = png_rgb(shot)[2]
+            if actual == expected or time.monotonic() > deadline:
+                return actual
+            time.sleep(0.1)
+
     def assertSamePicture(self, actual, expected, what):
         if actual != expected:
             differing = sum(1 for i in range(0, len(expected), 3)
@@ -148,6 +161,9 @@ class PageTest(unittest.TestCase):
         menu = runner_shot(f"frames 1\ntap {ANYWHERE[0]} {ANYWHERE[1]}\nframes 5\n")
         self.assertSamePicture(self.wait_for_picture(menu), menu, "the main menu")
         self.assertFalse(self.state()["title_showing"])
+        # On the screen too, not only in the canvas's memory: the canvas is desynchronized, its
+        # pictures take a way of their own to the screen.
+        self.assertSamePicture(self.wait_for_screen(menu), menu, "the main menu on the screen")
 
     def test_the_canvas_is_shown_crisp_at_a_whole_scale(self):
         self.browser.send("Emulation.setDeviceMetricsOverride",
@@ -203,6 +219,10 @@ class PageTest(unittest.TestCase):
         self.steer_to_an_apple()
         # The apple's sound, through WebAudio started by the first tap.
         self.browser.wait_for("Module.vornikSound.played > 0", 5, "a sound")
+        # It ran to its end, then the audio rested: a running output costs CPU even in silence.
+        self.browser.wait_for("Module.vornikSound.context.state === 'suspended' &&"
+                              " Module.vornikSound.context.currentTime >= Module.vornikSound.endsAt",
+                              5, "the audio's rest after the sound")
         self.browser.key("Escape", key_code=27)
         time.sleep(0.5)
         self.tap_display(SAVE_GAME)
