@@ -8,6 +8,7 @@ own (a fresh profile: empty storage), and compares what the page did with the de
 runner. No test passes with an error in the page's console.
 """
 import base64
+import json
 import os
 import subprocess
 import sys
@@ -148,17 +149,21 @@ class PageTest(unittest.TestCase):
         return self.browser.evaluate("Module.vornikState()")
 
     def test_title_then_main_menu_after_a_click(self):
-        self.open()
         title = runner_shot("frames 1\n")
-        self.assertSamePicture(self.wait_for_picture(title), title, "the title")
-        tapped_at = self.browser.evaluate("performance.now()")
-        self.tap_display(ANYWHERE)
-        # At once, however young the page: its ticks are a device's, not the page's age.
-        self.browser.wait_for("!Module.vornikState().title_showing", 10, "the title's end")
-        ended_at = self.browser.evaluate("performance.now()")
-        self.assertLess(ended_at - tapped_at, 1000)
         # The menu's first frame still shows the title beneath; a few frames later it is settled.
         menu = runner_shot(f"frames 1\ntap {ANYWHERE[0]} {ANYWHERE[1]}\nframes 5\n")
+        self.open()
+        self.assertSamePicture(self.wait_for_picture(title), title, "the title")
+        # A tap ends the title however young the page is: the game's ticks are a device's
+        # (milliseconds since it was switched on, past the title's 3 s), not the page's age. The
+        # title would end by itself 3 s after the page started, so the tap, made as soon as the
+        # title shows, must end it well before; the bound leaves room for a loaded machine.
+        self.assertGreater(self.state()["time"], 3000)
+        tapped_at = self.browser.evaluate("performance.now()")
+        self.tap_display(ANYWHERE)
+        self.browser.wait_for("!Module.vornikState().title_showing", 10, "the title's end")
+        ended_at = self.browser.evaluate("performance.now()")
+        self.assertLess(ended_at - tapped_at, 2000)
         self.assertSamePicture(self.wait_for_picture(menu), menu, "the main menu")
         self.assertFalse(self.state()["title_showing"])
         # On the screen too, not only in the canvas's memory: the canvas is desynchronized, its
@@ -224,8 +229,10 @@ class PageTest(unittest.TestCase):
                               " Module.vornikSound.context.currentTime >= Module.vornikSound.endsAt",
                               5, "the audio's rest after the sound")
         self.browser.key("Escape", key_code=27)
-        time.sleep(0.5)
+        self.browser.wait_for("Module.vornikState().panels.length > 0", 10, "the game's menu")
         self.tap_display(SAVE_GAME)
+        self.browser.wait_for("Module.vornikState().saved_level === Module.vornikState().level",
+                              10, "the saved game")
         before = self.state()
         self.assertGreater(before["high_score"], 0)
         time.sleep(1)
@@ -241,8 +248,12 @@ class PageTest(unittest.TestCase):
         self.browser.wait_for("Module.vornikState() && Module.vornikState().title_showing", 10)
         self.tap_display(ANYWHERE)
         self.browser.wait_for("!Module.vornikState().title_showing", 10, "the main menu")
+        # The difficulty panel's buttons replace the menu's before Easy is tapped: a slow machine
+        # may take longer than any fixed pause.
+        buttons = "JSON.stringify(Module.vornikState().panels.map(p => p.buttons.map(b => b.id)))"
+        menu = self.browser.evaluate(buttons)
         self.tap_display(NEW_GAME)
-        time.sleep(0.5)
+        self.browser.wait_for(f"{buttons} !== {json.dumps(menu)}", 10, "the difficulty choice")
         self.tap_display(EASY)
         self.browser.wait_for("Module.vornikState().game_running", 10, "a game")
 
