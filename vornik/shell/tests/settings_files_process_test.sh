@@ -33,8 +33,15 @@ runGame() {
     sleep 0.05
   done
   kill -TERM "$pid" 2>/dev/null
+  # ThreadSanitizer holds a signal back until the thread it landed on is at a safe point, and
+  # under load it has been seen to lose one: so the signal goes again every 5 s until the game
+  # has ended. The resender writes nowhere, so it holds none of the test's output open.
+  (while sleep 5; do kill -TERM "$pid" 2>/dev/null || exit 0; done) >/dev/null 2>&1 &
+  local resender=$!
   status=0
   wait "$pid" || status=$?
+  kill "$resender" 2>/dev/null
+  wait "$resender" 2>/dev/null
   rm -f "$XDG_RUNTIME_DIR/Vornik_WndCls.lock"
 }
 
