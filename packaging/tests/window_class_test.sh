@@ -25,7 +25,6 @@ check() {
 # server up, so the waits below are long; each ends as soon as its condition holds. A server that
 # dies or stays silent is started again, and what it said is shown.
 for attempt in 1 2 3; do
-  : >"$work/display"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb=$!
   for _ in $(seq 600); do
