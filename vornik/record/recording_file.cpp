@@ -3,9 +3,14 @@
 #include "replay/recording_check.h"
 #include "replay/script_file.h"
 
-bool ReadRecording(const std::string& path, std::vector<Command>& commands, std::string& error) {
+bool ReadRecording(const std::string& path, RecordedPlay& play, std::string& error) {
   std::string text;
   if (!ReadScriptFile(path, text, error)) return false;
-  commands.clear();
-  return CheckRecordedPlay(text, &commands, error);
+  if (const std::string why = NotARecording(text); !why.empty()) {
+    error = "not a recording: " + why + "; --watch shows only what 'vornik --record' wrote";
+    return false;
+  }
+  if (!CheckRecordedPlay(text, error)) return false;
+  play = RecordedPlay(std::move(text));
+  return true;
 }

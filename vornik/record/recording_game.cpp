@@ -34,7 +34,7 @@ RecordingGame::~RecordingGame() {
 
 void RecordingGame::WriteStart(std::uint64_t seed) {
   const std::lock_guard lock(order_);
-  writer_.Line(std::string(kRecordingHeader) + " 1: play it with vornik-replay or vornik --watch");
+  writer_.Line(kRecordingHeaderLine);
   writer_.Line("seed " + std::to_string(seed));
   for (const SettingSlot slot : kRecordedSettings)
     writer_.Line("setting " + std::string(SettingName(slot)) + ' ' +

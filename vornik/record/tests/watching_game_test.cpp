@@ -39,13 +39,10 @@ TEST(WatchingGameTest, EndsOnTheWatchersKeyButNotOnFocusLoss) {
       std::filesystem::temp_directory_path() / ("vornik-watching-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   setenv("VORNIK_DEVICE_DIR", folder.c_str(), 1);
-  std::vector<Command> recording;
-  for (std::uint64_t time = 0; time < 3000; time += 33) {
-    Command tick;
-    tick.kind = CommandKind::Tick;
-    tick.count = time;
-    recording.push_back(tick);
-  }
+  std::string recording(kRecordingHeaderLine);
+  recording += '\n';
+  for (std::uint64_t time = 0; time < 3000; time += 33)
+    recording += "tick " + std::to_string(time) + "\n";
   const WatchCase cases[] = {
       {"another window takes the keyboard", FocusLost(), false},
       {"Escape", KeyPress(SDLK_ESCAPE), true},
@@ -56,7 +53,7 @@ TEST(WatchingGameTest, EndsOnTheWatchersKeyButNotOnFocusLoss) {
     UseClock(&clock);
     {
       const ShellConfig config = VornikShellConfig();
-      WatchingGame game(config, clock, recording);
+      WatchingGame game(config, clock, RecordedPlay(recording));
       CGapiDisplay display;
       ASSERT_EQ(game.OnCreateVideo(display, config.instance), S_OK);
       CGapiSurface backBuffer;
