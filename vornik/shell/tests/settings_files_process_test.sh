@@ -92,8 +92,10 @@ for program in "$runner" "$game"; do
 done
 
 # Something other than a file where registry.reg belongs: the program neither hangs nor writes
-# over it; it keeps it aside, says so in one line, and writes a new registry.
-for kind in fifo folder oversized; do
+# over it; it keeps it aside, says so in one line, and writes a new registry. So it does with a
+# file too full of keys the game does not own for the game's values (one of many empty keys
+# grows past the size limit when it is written again): the game's values are saved all the same.
+for kind in fifo folder oversized crowded; do
   for program in "$runner" "$game"; do
     name=$(basename "$program")
     rm -rf "$VORNIK_DEVICE_DIR"
@@ -102,6 +104,8 @@ for kind in fifo folder oversized; do
       fifo) mkfifo "$registry" ;;
       folder) mkdir "$registry" ;;
       oversized) { printf 'REGEDIT4\n'; head -c 34000000 /dev/zero | tr '\0' ';'; } >"$registry" ;;
+      crowded) awk 'BEGIN { printf "REGEDIT4\n\n"; for (i = 0; i < 110000; i++) printf "[k%d]\n", i }' \
+        >"$registry" ;;
     esac
     if [ "$program" = "$runner" ]; then
       status=0
