@@ -22,7 +22,7 @@ bool IsRecording(std::string_view text);
 
 // Why `text` is not a recording, judged by its first line alone: empty when that line is exactly
 // kRecordingHeaderLine, with nothing before it (no blank line, no byte order mark) and no CR
-// after it. What the rest holds decides nothing: it may be written to pass for a script.
+// after it. What follows that line decides nothing.
 std::string NotARecording(std::string_view text);
 
 // Checks every line of a recording: each one parses, holds only what a recording may hold, no
