@@ -78,8 +78,11 @@ header='# vornik recording 1: play it with vornik-replay or vornik --watch'
 longKb=$(( $(stat -c %s "$work/long.txt") / 1024 ))
 shortPeak=$(peakWatching "$work/short.txt")
 longPeak=$(peakWatching "$work/long.txt")
-check "watching a ${longKb} KB recording takes less than twice that beside a short one's (${shortPeak} kB, then ${longPeak} kB)" \
-  '[ -n "$shortPeak" ] && [ -n "$longPeak" ] && [ $((longPeak - shortPeak)) -lt $((2 * longKb)) ]'
+# ThreadSanitizer maps about four bytes of shadow for every byte the program touches.
+times=2
+if ldd "$game" 2>/dev/null | grep -q libtsan; then times=10; fi
+check "watching a ${longKb} KB recording takes less than $times times that beside a short one's (${shortPeak} kB, then ${longPeak} kB)" \
+  '[ -n "$shortPeak" ] && [ -n "$longPeak" ] && [ $((longPeak - shortPeak)) -lt $((times * longKb)) ]'
 
 # A recording replaces its file only with a recording: a session without a frame leaves the file
 # as it was and says why, and a temporary file a crash left is never written over.
