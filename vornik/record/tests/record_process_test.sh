@@ -63,7 +63,8 @@ check "refused watches leave the device folder as it was" '[ "$(device_state)" =
 # size: the watcher's peak memory grows by little more than the file. Each watch is ended once its
 # window is up (the game holds its lock then); the recording was read whole before.
 peakWatching() {
-  "$game" --watch "$1" 2>/dev/null &
+  # AddressSanitizer would hold up to 256 MB of what is freed (a word list a line) in quarantine.
+  ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=1 "$game" --watch "$1" 2>/dev/null &
   running=$!
   for _ in $(seq 1200); do [ -s "$XDG_RUNTIME_DIR/Vornik_WndCls.lock" ] && break; sleep 0.05; done
   awk '/^VmHWM:/ { print $2 }' "/proc/$running/status"
