@@ -134,6 +134,8 @@ def report(title, rows):
                  (full_peak - base_peak) / (half_peak - base_peak)))
 
 
+if not os.access("/usr/bin/time", os.X_OK):
+    sys.exit("measure-game-readers: needs GNU time as /usr/bin/time (Debian's package \"time\")")
 print("medians of %d runs, %s" % (RUNS, GAME))
 report("game start with registry.reg (ratios to the game's values alone):", [
     measure("the game's values alone", with_registry(0), [GAME]),
