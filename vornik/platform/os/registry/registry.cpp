@@ -37,9 +37,10 @@ struct Store {
   RegistryContents contents;
   std::filesystem::path file;
   std::unordered_set<RegistryKey*> open;
-  // Keys and, per key, values by folded name: indexes into contents and its value lists.
+  // Keys and, per key, values by folded name: indexes into contents and its value lists. Only
+  // keys with values have a value index: a file of many empty keys costs no map for each.
   std::unordered_map<std::u16string, std::size_t> keyIndex;
-  std::vector<std::unordered_map<std::u16string, std::size_t>> valueIndex;
+  std::unordered_map<std::size_t, std::unordered_map<std::u16string, std::size_t>> valueIndex;
   bool changed = false;
   std::string damage;  // why the file was not read completely; it is set aside before a write
   // The keys this process created or wrote to since the file was read, by folded path, and the
@@ -83,9 +84,11 @@ void UseContents(Store& store, RegistryContents contents) {
   store.contents = std::move(contents);
   store.keyIndex.clear();
   store.valueIndex.clear();
+  store.keyIndex.reserve(store.contents.size());
   for (std::size_t k = 0; k < store.contents.size(); ++k) {
     store.keyIndex.emplace(FoldedRegistryName(store.contents[k].path), k);
-    auto& values = store.valueIndex.emplace_back();
+    if (store.contents[k].values.empty()) continue;
+    auto& values = store.valueIndex[k];
     for (std::size_t v = 0; v < store.contents[k].values.size(); ++v) {
       values.emplace(FoldedRegistryName(store.contents[k].values[v].name), v);
     }
@@ -126,7 +129,6 @@ RegistryContents OwnContents(const Store& store) {
 RegistryKeyEntry& AddKey(Store& store, std::u16string path) {
   store.ownKeys.insert(FoldedRegistryName(path));
   store.keyIndex.emplace(FoldedRegistryName(path), store.contents.size());
-  store.valueIndex.emplace_back();
   store.changed = true;
   return store.contents.emplace_back(RegistryKeyEntry{std::move(path), {}});
 }
