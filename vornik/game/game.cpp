@@ -65,6 +65,18 @@ void Game::LoadSavedGame() {
   if (!rules_.LoadSavedGame(GetTickCount())) ShowMainMenu();
 }
 
+void Game::DropGame() {
+  const BothLocks locks(*this);
+  panels_.Clear();
+  rules_.EndGame();
+  rules_.LoadHighScore();
+  // The title's own end opens the main menu.
+  if (TitleShowing())
+    EndTitleSoon();
+  else
+    ShowMainMenu();
+}
+
 void Game::ShowRulesMessage(RulesMessage message) {
   if (message == RulesMessage::None) return;
   ShowMessage(MessageText(message), message == RulesMessage::LevelComplete

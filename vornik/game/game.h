@@ -96,6 +96,9 @@ class Game : public GameShell, private RulesEffects {
   // A game that keeps the rules' values elsewhere than in the settings table (the demo's).
   Game(const ShellConfig& config, GameStore& store);
   void WriteThemeReward(std::int32_t finishedLevel) override;
+  // Ends the game in play without a trace (no panel, no counts, nothing stored) and goes on as
+  // the program starts: the title while it shows, else the main menu without a game.
+  void DropGame();
 
  private:
   // What a panel button does once lifted on.
