@@ -124,8 +124,10 @@ TEST_F(DemoModeTest, SaveGameAndResumeOfTheBotsGameAreGoneAfterTheKey) {
     std::function<bool(DemoGame&)> reached;
   };
   const KeyCase cases[] = {
-      {"while the bot plays", [](DemoGame& g) { return g.Rules().Score() > 5 && !g.PanelShowing(); }},
-      {"under the bot's box", [](DemoGame& g) {
+      {"while the bot plays",
+       [](DemoGame& g) { return g.Rules().Score() > 5 && !g.PanelShowing(); }},
+      {"under the bot's box",
+       [](DemoGame& g) {
          return g.Rules().Score() > 5 && g.PanelShowing() && !g.MainMenuBeingBuilt();
        }},
   };
