@@ -51,6 +51,17 @@ class Panel {
   // The composed picture of the last Refresh.
   CGapiSurface& WorkSurface() { return workSurface_; }
 
+  // The chosen button, for a player without a pointer: marked by a ring once shown, the first
+  // button at the start; a press of the stylus on a button chooses it.
+  void ShowChoice() { choiceShown_ = true; }
+  bool ChoiceShown() const { return choiceShown_; }
+  // Moves the choice by `step` buttons in the order they were added, wrapping at either end.
+  void MoveChoice(int step);
+  // 0 for a panel without buttons.
+  DWORD ChosenButtonId() const;
+  // Whether the panel holds a button with this id.
+  bool HasButton(DWORD id) const;
+
   // Screen points; each returns the id of the button concerned, or 0.
   DWORD StylusDown(LONG sx, LONG sy);
   DWORD StylusMove(LONG sx, LONG sy);
@@ -59,6 +70,9 @@ class Panel {
  private:
   // Order of the frame pieces as they are loaded.
   enum Piece { TopLeft, LeftEdge, BottomLeft, Middle, TopRight, RightEdge, BottomRight, kPieces };
+
+  // The ring around the chosen button, in the frame's own rim colours.
+  void DrawChoiceRing();
 
   DWORD heldButtonId_ = 0;
   LONG width_, height_;
@@ -70,4 +84,6 @@ class Panel {
   std::vector<std::unique_ptr<ImageButton>> buttons_;
   std::u16string text_;
   PanelKind kind_ = PanelKind::Message;
+  std::size_t chosen_ = 0;
+  bool choiceShown_ = false;
 };
