@@ -11,10 +11,11 @@ help_options() {
   "$1" --help | grep -oE '^ +(-[a-zA-Z], )?--[a-z][a-z-]*' | grep -oE -- '--[a-z][a-z-]*' |
     LC_ALL=C sort -u
 }
-# Options that head an entry (.TP and the line after it) of the OPTIONS section.
+# Options that head an entry (.TP and the line after it) of the OPTIONS section; a hyphen inside
+# a name is written \- there too.
 man_options() {
   sed -n '/^\.SH OPTIONS/,/^\.SH /p' "$1" | awk '/^\.TP/ { getline; print }' |
-    grep -oE '\\-\\-[a-z][a-z-]*' | sed 's/\\-/-/g' | LC_ALL=C sort -u
+    grep -oE '\\-\\-[a-z]([a-z-]|\\-)*' | sed 's/\\-/-/g' | LC_ALL=C sort -u
 }
 for program in "$@"; do
   name=$(basename "$program")

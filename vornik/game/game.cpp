@@ -90,6 +90,11 @@ void Game::ShowMainMenu() {
   menuBeingBuilt_ = false;
 }
 
+void Game::PushPanel(std::unique_ptr<Panel> panel) {
+  if (panel && menuKeys_) panel->ShowChoice();
+  panels_.Push(std::move(panel));
+}
+
 void Game::ShowDifficultyChoice() {
   PushPanel(BuildDifficultyChoice(instance_));
 }

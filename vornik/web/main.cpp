@@ -2,7 +2,7 @@
 // desktop plays it. Runs on a worker thread of its own (PROXY_TO_PTHREAD), so the message loop
 // may wait as on the desktop while the page's thread stays free for the browser. The page passes
 // the desktop's command line (web/page.js): --demo, or --record with a file of the page's memory
-// that the page reads once the game ended.
+// that the page reads once the game ended, and --menu-keys.
 
 #include <emscripten.h>
 
@@ -36,8 +36,9 @@ std::mutex playingLock;
 const Game* playing = nullptr;
 
 template <typename GameType>
-int Play() {
+int Play(bool menuKeys) {
   GameType game(VornikShellConfig());
+  game.UseMenuKeys(menuKeys);
   {
     std::lock_guard<std::mutex> hold(playingLock);
     playing = &game;
@@ -79,9 +80,11 @@ int main(int argc, char** argv) {
   UseClock(&clock);
   const std::uint64_t seed = DrawRandomSeed();
   UseRandomSeed(seed);
-  int status = !options.recordPath.empty() ? PlayRecorded(options.recordPath, seed, "", {})
-               : options.demo              ? Play<DemoGame>()
-                                           : Play<Game>();
+  const bool menuKeys = options.menuKeys;
+  int status = !options.recordPath.empty()
+                   ? PlayRecorded(options.recordPath, seed, "", {}, menuKeys)
+               : options.demo ? Play<DemoGame>(menuKeys)
+                              : Play<Game>(menuKeys);
   if (!settingsTable.ReportExitSave() && status == 0) status = 1;
   MAIN_THREAD_EM_ASM(
       {
