@@ -74,8 +74,8 @@ TEST(GameCommandLine, MenuKeysByTheOptionOrByTheEnvironmentsOne) {
 }
 
 TEST(GameCommandLine, UsageNamesEveryOption) {
-  for (const char* option : {"--demo", "--levels FILE", "--menu-keys", "VORNIK_MENU_KEYS=1",
-                             "--help", "--version"})
+  for (const char* option :
+       {"--demo", "--levels FILE", "--menu-keys", "VORNIK_MENU_KEYS=1", "--help", "--version"})
     EXPECT_NE(GameUsage().find(option), std::string::npos) << option;
 }
 
