@@ -27,7 +27,8 @@ int ExitStatus(HRESULT status) {
 }  // namespace
 
 int PlayRecorded(const std::string& path, std::uint64_t seed, const std::string& levelsPath,
-                 const std::vector<std::uint8_t>& levels, bool menuKeys) {
+                 const std::vector<std::uint8_t>& levels, bool menuKeys,
+                 const std::function<void(const Game*)>& inPlay) {
   RecordingWriter writer;
   std::string error;
   if (!writer.Open(path, error)) {
@@ -49,7 +50,9 @@ int PlayRecorded(const std::string& path, std::uint64_t seed, const std::string&
     } else {
       game.WriteStart(seed);
       if (!levelsPath.empty()) writer.Line("# played on the level set " + levelsPath);
+      if (inPlay) inPlay(&game);
       status = ExitStatus(game.Run());
+      if (inPlay) inPlay(nullptr);
       finalState = game.FinalState();
       recorded = game.Frames() > 0;
       handedOver = game.HandedToRunningGame();

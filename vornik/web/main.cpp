@@ -35,25 +35,26 @@ constexpr char kDeviceFolder[] = "/vornik/device";
 std::mutex playingLock;
 const Game* playing = nullptr;
 
+void ShowInPlay(const Game* game) {
+  std::lock_guard<std::mutex> hold(playingLock);
+  playing = game;
+}
+
 template <typename GameType>
 int Play(bool menuKeys) {
   GameType game(VornikShellConfig());
   game.UseMenuKeys(menuKeys);
-  {
-    std::lock_guard<std::mutex> hold(playingLock);
-    playing = &game;
-  }
+  ShowInPlay(&game);
   const int status = game.Run();
-  std::lock_guard<std::mutex> hold(playingLock);
-  playing = nullptr;
+  ShowInPlay(nullptr);
   return status;
 }
 
 }  // namespace
 
 // The state of the game in play as the replay runner prints it, at the game's clock; null while
-// none plays (before it is built, after it ended, and in a recorded session). Valid until the
-// next call; the browser's thread is the only caller.
+// none plays (before it is built, after it ended). Valid until the next call; the browser's
+// thread is the only caller.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* vornik_page_state() {
   static std::string json;
   std::lock_guard<std::mutex> hold(playingLock);
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
   UseRandomSeed(seed);
   const bool menuKeys = options.menuKeys;
   int status = !options.recordPath.empty()
-                   ? PlayRecorded(options.recordPath, seed, "", {}, menuKeys)
+                   ? PlayRecorded(options.recordPath, seed, "", {}, menuKeys, ShowInPlay)
                : options.demo ? Play<DemoGame>(menuKeys)
                               : Play<Game>(menuKeys);
   if (!settingsTable.ReportExitSave() && status == 0) status = 1;
