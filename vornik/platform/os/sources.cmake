@@ -3,7 +3,7 @@
 # No folder is swept by a glob, so a file is built only where it is named; and a .cpp named
 # nowhere stops the configure, so a stray second back-end (a null_sound.cpp beside the sound
 # output) can never be built, or chosen, unnoticed.
-set(vornik_os_dir ${CMAKE_CURRENT_SOURCE_DIR}/platform/os)
+set(vornik_os_dir ${CMAKE_CURRENT_LIST_DIR})
 
 # Threads and the clock, the registry, files and resources, the single-instance lock.
 set(vornik_os_sources
@@ -32,7 +32,12 @@ set(named ${vornik_os_sources} ${vornik_host_sources} ${vornik_os_testing_source
 foreach(face IN LISTS VORNIK_FACES)
   list(APPEND named ${vornik_${face}_os_sources} ${vornik_${face}_host_sources})
 endforeach()
-file(GLOB_RECURSE present RELATIVE ${vornik_os_dir} CONFIGURE_DEPENDS ${vornik_os_dir}/*.cpp)
+# (Looked at again on every build; `cmake -P` runs the check alone, as its test does.)
+if(CMAKE_SCRIPT_MODE_FILE)
+  file(GLOB_RECURSE present RELATIVE ${vornik_os_dir} ${vornik_os_dir}/*.cpp)
+else()
+  file(GLOB_RECURSE present RELATIVE ${vornik_os_dir} CONFIGURE_DEPENDS ${vornik_os_dir}/*.cpp)
+endif()
 list(FILTER present EXCLUDE REGEX "(^|/)tests/")
 list(REMOVE_ITEM present ${named})
 if(present)
