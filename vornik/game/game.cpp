@@ -91,7 +91,11 @@ void Game::ShowMainMenu() {
 }
 
 void Game::PushPanel(std::unique_ptr<Panel> panel) {
-  if (panel && menuKeys_) panel->ShowChoice();
+  if (panel && menuKeys_) {
+    GDKEYLIST keys{};
+    input_.GetKeyList(&keys);
+    panel->TakeKeys(keys);
+  }
   panels_.Push(std::move(panel));
 }
 

@@ -119,9 +119,8 @@ class Game : public GameShell, private RulesEffects {
  private:
   // What a panel button does once lifted on, or pressed with a key.
   void ActOnPanelButton(PanelKind kind, DWORD id);
-  // With menu keys, the title and the top panel see a key before the game does; true when one
-  // of them took it. Called under both locks.
-  bool AnswerKeyOnPanels(DWORD key, const GDKEYLIST& keyList, bool repeat);
+  // Whether the key being handled is the player's own for the title and the panels.
+  bool PlayersKey() const;
   // Opens the panel a step asked for, once the rules lock is released.
   void ShowRulesMessage(RulesMessage message);
   HRESULT CreatePictures(HINSTANCE instance);

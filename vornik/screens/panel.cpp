@@ -1,5 +1,7 @@
 #include "screens/panel.h"
 
+#include <utility>
+
 #include "screens/keyed_surface.h"
 
 namespace {
@@ -110,7 +112,7 @@ void Panel::Refresh() {
   for (const auto& button : buttons_) {
     workSurface_.BltFast(button->x, button->y, &button->Face(), nullptr, GDBLTFAST_KEYSRC, nullptr);
   }
-  if (choiceShown_) DrawChoiceRing();
+  if (takesKeys_) DrawChoiceRing();
   if (text_.empty()) return;
   DWORD textWidth = 0;
   workSurface_.DrawTextW(0, 0, text_.c_str(), kTextColour, GDDRAWTEXT_CALCWIDTH, nullptr,
@@ -199,4 +201,26 @@ DWORD Panel::StylusUp(LONG sx, LONG sy) {
     }
   }
   return 0;
+}
+
+void Panel::TakeKeys(const GDKEYLIST& keys) {
+  keys_ = keys;
+  takesKeys_ = true;
+}
+
+bool Panel::OnKey(DWORD key, bool down) {
+  if (!takesKeys_) return false;
+  if (!down) return true;
+  if (key == keys_.vkUp || key == keys_.vkLeft) MoveChoice(-1);
+  if (key == keys_.vkDown || key == keys_.vkRight) MoveChoice(1);
+  if (key == keys_.vkA) pressedByKey_ = ChosenButtonId();
+  if (key == keys_.vkB) {
+    const DWORD back = WayBackButton(kind_);
+    if (back != 0 && HasButton(back)) pressedByKey_ = back;
+  }
+  return true;
+}
+
+DWORD Panel::TakeKeyPress() {
+  return std::exchange(pressedByKey_, 0);
 }

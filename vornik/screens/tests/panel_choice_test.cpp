@@ -16,6 +16,12 @@ using screens_test::CountDifferent;
 using screens_test::PixelAt;
 using screens_test::Program;
 
+GDKEYLIST Keys() {
+  GDKEYLIST keys{};
+  CGapiInput().GetKeyList(&keys);
+  return keys;
+}
+
 struct MoveCase {
   const char* name;
   std::vector<int> steps;
@@ -59,6 +65,76 @@ TEST(PanelChoice, APressOfTheStylusChoosesTheButtonEvenWhenLiftedElsewhere) {
   EXPECT_EQ(choice->ChosenButtonId(), kCrazyButton);
 }
 
+// Taking keys, a panel answers every key itself: the direction keys move the choice, A presses
+// the chosen button and the menu key the way back, where there is one; a release presses nothing.
+TEST(PanelChoice, TakingKeysItMovesPressesAndBacksOut) {
+  const GDKEYLIST k = Keys();
+  struct KeyCase {
+    const char* what;
+    std::function<std::unique_ptr<Panel>()> build;
+    std::vector<DWORD> downs;
+    DWORD pressed;  // by the last key
+  };
+  const KeyCase cases[] = {
+      {"A on the first", [] { return BuildMainMenu(Program(), false); }, {k.vkA}, kNewGameButton},
+      {"down, right, A",
+       [] { return BuildMainMenu(Program(), true); },
+       {k.vkDown, k.vkRight, k.vkA},
+       kSaveGameButton},
+      {"up and left go back round",
+       [] { return BuildMainMenu(Program(), true); },
+       {k.vkUp, k.vkLeft, k.vkA},
+       kResumeButton},
+      {"the menu key on the game's menu: Resume",
+       [] { return BuildMainMenu(Program(), true); },
+       {k.vkDown, k.vkB},
+       kResumeButton},
+      {"the menu key on the menu without a game: nothing",
+       [] { return BuildMainMenu(Program(), false); },
+       {k.vkB},
+       0},
+      {"the menu key on the difficulty choice: nothing",
+       [] { return BuildDifficultyChoice(Program()); },
+       {k.vkB},
+       0},
+      {"the menu key on a box: OK",
+       [] { return BuildMessage(Program(), u"Game Over!", PanelKind::Message); },
+       {k.vkB},
+       kOkButton},
+      {"the menu key on the level's end: OK",
+       [] { return BuildMessage(Program(), u"Level complete!", PanelKind::LevelComplete); },
+       {k.vkB},
+       kOkButton},
+      {"moving presses nothing",
+       [] { return BuildDifficultyChoice(Program()); },
+       {k.vkDown, k.vkDown},
+       0},
+      {"the C key is taken and does nothing",
+       [] { return BuildDifficultyChoice(Program()); },
+       {k.vkC},
+       0},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto panel = c.build();
+    panel->TakeKeys(k);
+    DWORD pressed = 0;
+    for (const DWORD key : c.downs) {
+      EXPECT_TRUE(panel->OnKey(key, true));
+      pressed = panel->TakeKeyPress();
+    }
+    EXPECT_EQ(pressed, c.pressed);
+    EXPECT_EQ(panel->TakeKeyPress(), 0u);  // read once
+    EXPECT_TRUE(panel->OnKey(k.vkA, false));
+    EXPECT_EQ(panel->TakeKeyPress(), 0u);
+  }
+  // Without keys taken, every key is declined and nothing moves.
+  auto plain = BuildMainMenu(Program(), true);
+  for (const DWORD key : {k.vkDown, k.vkA, k.vkB}) EXPECT_FALSE(plain->OnKey(key, true));
+  EXPECT_EQ(plain->TakeKeyPress(), 0u);
+  EXPECT_EQ(plain->ChosenButtonId(), kNewGameButton);
+}
+
 // A fixed scene to draw the panels over: 16-pixel squares of two colours.
 void DrawChecker(CGapiSurface& screen) {
   ASSERT_EQ(GD_OK, screen.CreateSurface(GDSURFACE_SYSTEMMEMORY, 240, 320));
@@ -75,7 +151,7 @@ void DrawChecker(CGapiSurface& screen) {
 TEST(PanelChoice, TheRingSurroundsTheChosenButtonAndLeavesItsPictureAlone) {
   auto plain = BuildMainMenu(Program(), true);
   auto ringed = BuildMainMenu(Program(), true);
-  ringed->ShowChoice();
+  ringed->TakeKeys(Keys());
   ringed->MoveChoice(2);  // Save Game, at (60, 140) 120 x 30 in the panel
   plain->Refresh();
   ringed->Refresh();
@@ -98,7 +174,7 @@ TEST(PanelChoice, TheRingSurroundsTheChosenButtonAndLeavesItsPictureAlone) {
   EXPECT_EQ(elsewhere, 0);
   // Three rows and columns on each side: two light, one dark.
   EXPECT_GE(around, 2 * (128 + 38) * 3 - 4 * 9);
-  // Not shown, the choice draws nothing.
+  // Without keys, the choice draws nothing.
   auto hidden = BuildMainMenu(Program(), true);
   hidden->MoveChoice(2);
   hidden->Refresh();
@@ -127,7 +203,7 @@ TEST(GoldenPanels, TheChosenButtonsRingOverAScene) {
     CGapiSurface screen;
     DrawChecker(screen);
     auto panel = c.build();
-    panel->ShowChoice();
+    panel->TakeKeys(Keys());
     panel->MoveChoice(c.steps);
     panel->Draw(screen);
     EXPECT_TRUE(golden::MatchesReference(screen, c.reference));
