@@ -29,10 +29,11 @@ class GameSettingsTest : public ::testing::Test {
     setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);  // the game opens the audio output at start
-    SetMessageBoxHook([this](HWND, const std::u16string& text, const std::u16string&, UINT) {
-      shownText_ = text;
-      return 1;
-    });
+    SetMessageBoxHook(
+        [this](HWND, const std::u16string& text, const std::u16string&, UINT) {
+          shownText_ = text;
+          return 1;
+        });
   }
   void TearDown() override {
     SetMessageBoxHook(nullptr);

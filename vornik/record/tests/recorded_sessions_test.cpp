@@ -28,9 +28,7 @@ struct SessionCase {
 };
 
 // Keeps the test's listed name free of the case's pointer bytes, which change from run to run.
-void PrintTo(const SessionCase& session, std::ostream* out) {
-  *out << session.name;
-}
+void PrintTo(const SessionCase& session, std::ostream* out) { *out << session.name; }
 
 struct Outcome {
   int status;
