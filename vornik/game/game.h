@@ -34,8 +34,8 @@ class Game : public GameShell, private RulesEffects {
   HRESULT OnInitSystem() override;
   HRESULT OnCreateVideo(CGapiDisplay& display, HINSTANCE instance) override;
   HRESULT OnFrame(CGapiSurface& backBuffer, DWORD frameFlags) override;
-  // Keys as the window delivers them, repeats too: a key that goes down again before it came up
-  // is the keyboard repeating it, and only a moving choice takes a repeat.
+  // Keys as the window delivers them; with menu keys their repeats too: a key that goes down
+  // again before it came up is the keyboard repeating it, and only a moving choice takes one.
   HRESULT OnKeyDown(DWORD key, GDKEYLIST& keyList) override;
   HRESULT OnKeyUp(DWORD key, GDKEYLIST& keyList) override;
   HRESULT OnStylusDown(LONG x, LONG y) override;
