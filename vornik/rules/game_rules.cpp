@@ -90,7 +90,13 @@ void GameRules::EndGame() {
   snake_ = CSnake();
   level_ = 1;
   picture_.LoadLevelMap(grid_, levels_.Map(1));
-  picture_.DrawPlayfield(grid_, snake_);
+  playfieldStale_ = true;
+}
+
+void GameRules::DrawPlayfieldIfStale() {
+  if (!playfieldStale_) return;
+  std::lock_guard lock(mutex_);
+  if (playfieldStale_.exchange(false)) picture_.DrawPlayfield(grid_, snake_);
 }
 
 void GameRules::StartLevel(std::int32_t level, DWORD now) {

@@ -53,8 +53,11 @@ class GameRules {
 
   void StartNewGame(std::int32_t difficulty, DWORD now);
   // No game any more, and nothing of it kept: the counters as before the first game and level
-  // 1's walls on the playfield. Nothing is stored.
+  // 1's walls on the playfield, drawn by the next DrawPlayfieldIfStale. Nothing is stored.
   void EndGame();
+  // Draws the playfield picture when EndGame has left it to draw. The frame thread calls it, as
+  // it alone draws the picture it shows.
+  void DrawPlayfieldIfStale();
   void StartLevel(std::int32_t level, DWORD now);
   void AdvanceLevel(DWORD now);
   // Steps once when a game runs and the step interval has passed; the caller has checked that
@@ -126,4 +129,5 @@ class GameRules {
   std::atomic<std::int32_t> score_{0};
   std::atomic<std::int32_t> highScore_{0};
   std::atomic<std::int32_t> lifeThreshold_{0};
+  std::atomic<bool> playfieldStale_{false};
 };
