@@ -13,6 +13,7 @@
 
 #include "game/vornik_config.h"
 #include "platform/os/desktop/desktop_input.h"
+#include "screens/panel_kind.h"
 
 namespace {
 
@@ -123,6 +124,39 @@ TEST(WatchingGameTest, AfterTheRecordedQuitGameTheLastFrameStaysTwoSeconds) {
     EXPECT_GE(std::chrono::steady_clock::now() - ended, std::chrono::seconds(2));
   }
   UseClock(nullptr);
+  std::filesystem::remove_all(folder);
+}
+
+// A recording made with menu keys is watched with them: its keys end the title and press New
+// Game; watched without them, the same keys leave the menu alone.
+TEST(WatchingGameTest, KeysOnPanelsActAsRecordedWithMenuKeys) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("vornik-watching-k-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  setenv("VORNIK_DEVICE_DIR", folder.c_str(), 1);
+  std::vector<Command> recording;
+  for (const char* line : {"tick 0", "key c", "tick 33", "key a", "tick 66", "tick 99"})
+    recording.push_back(ParseScriptLine(line).command);
+  for (const bool menuKeys : {true, false}) {
+    SCOPED_TRACE(menuKeys ? "with menu keys" : "without");
+    HeldClock clock;
+    UseClock(&clock);
+    {
+      const ShellConfig config = VornikShellConfig();
+      WatchingGame game(config, clock, recording);
+      game.UseMenuKeys(menuKeys);
+      CGapiDisplay display;
+      ASSERT_EQ(game.OnCreateVideo(display, config.instance), S_OK);
+      CGapiSurface backBuffer;
+      backBuffer.CreateSurface(GDSURFACE_SYSTEMMEMORY, kDisplayWidth, kDisplayHeight);
+      for (int frame = 0; frame < 4; ++frame) game.OnFrame(backBuffer, 0);
+      const GameSnapshot shot = game.Snapshot();
+      EXPECT_EQ(shot.titleShowing, !menuKeys);
+      const DWORD top = shot.panels.empty() ? 0 : shot.panels.back().kind;
+      EXPECT_EQ(top, menuKeys ? static_cast<DWORD>(PanelKind::DifficultyChoice) : 0u);
+    }
+    UseClock(nullptr);
+  }
   std::filesystem::remove_all(folder);
 }
 
