@@ -1,4 +1,5 @@
 #pragma once
+// Starting a program with three pipes and waiting for it to end.
 
 #include <chrono>
 #include <functional>

@@ -1,4 +1,5 @@
 #pragma once
+// The hand-off to the application manager, and the path helpers the other units share.
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,5 @@
 #pragma once
+// Qt's own translations of standard buttons for the language the wizard speaks.
 
 #include <QLocale>
 #include <cstdint>

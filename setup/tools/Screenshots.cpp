@@ -80,8 +80,9 @@ int main(int argc, char** argv) {
   form.show();
   const QDir out(QString::fromLocal8Bit(argv[2]));
   TfrmContainter& wizard = *form.Container;
-  auto* welcome = static_cast<TfrmWelcome*>(wizard.Pages().at(0));
-  auto* license = static_cast<TfrmLicense*>(wizard.Pages().at(1));
+  auto* welcome = wizard.FindPage<TfrmWelcome>(Page_Welcome);
+  auto* license = wizard.FindPage<TfrmLicense>(Page_License);
+  if (welcome == nullptr || license == nullptr) return 1;
   bool saved = true;
   for (const char* language : {"en", "de"}) {
     if (QStringView(QString::fromLatin1(language)) == u"de") {

@@ -129,12 +129,13 @@ void TfrmContainter::SetStyle(std::uint8_t style) {
 void TfrmContainter::SetSetupData(const TScrambeledMemIniFile* setupData) {
   setupData_ = setupData;
   for (auto* page : pages_) page->SetSetupData(setupData);
-  const auto use = [&](const char* key) {
-    return setupData->ReadInteger(u"General", QString::fromLatin1(key), 0) != 0;
+  const auto use = [&](ScreenPart page) {
+    return setupData->ReadInteger(u"General", PageSwitchKey(page), 0) != 0;
   };
-  if (!use("Use3")) RemovePage(2);
-  if (!use("Use2")) RemovePage(1);
-  if (!use("Use1")) RemovePage(0);
+  // From the last page on, so that the pages not yet looked at keep their places.
+  for (auto page = kWizardPages.rbegin(); page != kWizardPages.rend(); ++page) {
+    if (!use(*page)) RemovePage(static_cast<std::size_t>(*page - Page_Welcome));
+  }
   UpdateButtons();
   if (!pages_.empty()) {
     ShowPage(0);
@@ -162,10 +163,10 @@ void TfrmContainter::SetSidePicture(const QImage& picture) {
 void TfrmContainter::SetLanguage(std::int32_t languageId) {
   language_ = languageId;
   if (setupData_ != nullptr) {
-    btBack->setText(LanguageText(*setupData_, language_, u"4.BackBtn"));
-    btNext->setText(LanguageText(*setupData_, language_, u"4.NextBtn"));
-    btFinish->setText(LanguageText(*setupData_, language_, u"4.FinishBtn"));
-    btCancel->setText(LanguageText(*setupData_, language_, u"4.CancelBtn"));
+    btBack->setText(LanguageText(*setupData_, language_, TextKeyOf(Part_Buttons, u"BackBtn")));
+    btNext->setText(LanguageText(*setupData_, language_, TextKeyOf(Part_Buttons, u"NextBtn")));
+    btFinish->setText(LanguageText(*setupData_, language_, TextKeyOf(Part_Buttons, u"FinishBtn")));
+    btCancel->setText(LanguageText(*setupData_, language_, TextKeyOf(Part_Buttons, u"CancelBtn")));
     FitButtons();
   }
   UpdateTopString();
@@ -175,7 +176,7 @@ void TfrmContainter::SetLanguage(std::int32_t languageId) {
 void TfrmContainter::SetLanguageManager(TLanguageManager* manager) {
   languageManager_ = manager;
   for (auto* page : pages_) page->SetLanguageManager(manager);
-  if (pages_.empty() || pages_.front()->PageKind() != 1) return;
+  if (pages_.empty() || pages_.front()->PageKind() != Page_Welcome) return;
   auto* welcome = static_cast<TfrmWelcome*>(pages_.front());
   welcome->OnLanguageChange = OnLanguageChange;
   const auto hideList = [welcome] {
@@ -232,8 +233,7 @@ void TfrmContainter::FitButtons() {
 void TfrmContainter::UpdateTopString() {
   if (pages_.empty() || setupData_ == nullptr) return;
   const auto* page = pages_[static_cast<std::size_t>(pageIndex_)];
-  lTopString->setText(LanguageText(
-      *setupData_, language_, QString::number(page->PageKind()) + QStringLiteral(".TopString")));
+  lTopString->setText(LanguageText(*setupData_, language_, TextKeyOf(page->PageKind(), u"TopString")));
   lTopString->resize(lTopString->sizeHint());
 }
 
@@ -282,7 +282,7 @@ void TfrmContainter::UpdateButtons() {
 const TfrmLicense* TfrmContainter::ShownLicensePage() const {
   if (pages_.empty()) return nullptr;
   const auto* page = pages_[static_cast<std::size_t>(pageIndex_)];
-  return page->PageKind() == 2 ? static_cast<const TfrmLicense*>(page) : nullptr;
+  return page->PageKind() == Page_License ? static_cast<const TfrmLicense*>(page) : nullptr;
 }
 
 bool TfrmContainter::DeclineShown() const {

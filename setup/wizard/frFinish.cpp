@@ -3,7 +3,7 @@
 #include <QLabel>
 
 TfrmFinish::TfrmFinish(QWidget* parent)
-    : TfrmWizardBase(3, parent),
+    : TfrmWizardBase(Page_Finish, parent),
       lFinish1(WrappedLabel(this, "lFinish1", 8, 8)),
       lFinish2(WrappedLabel(this, "lFinish2", 8, 24)) {
   setObjectName(QStringLiteral("frmFinish"));

@@ -6,7 +6,7 @@
 #include "core/Languages.h"
 
 TfrmWelcome::TfrmWelcome(QWidget* parent)
-    : TfrmWizardBase(1, parent),
+    : TfrmWizardBase(Page_Welcome, parent),
       lWelcome1(WrappedLabel(this, "lWelcome1", 8, 8)),
       lWelcome2(WrappedLabel(this, "lWelcome2", 8, 112)),
       lWelcome3(WrappedLabel(this, "lWelcome3", 8, 216)),

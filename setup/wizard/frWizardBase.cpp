@@ -4,7 +4,7 @@
 
 #include "core/Languages.h"
 
-TfrmWizardBase::TfrmWizardBase(std::int32_t pageKind, QWidget* parent)
+TfrmWizardBase::TfrmWizardBase(ScreenPart pageKind, QWidget* parent)
     : QWidget(parent), pageKind_(pageKind) {}
 
 void TfrmWizardBase::SetLanguage(std::int32_t languageId) {
@@ -17,7 +17,7 @@ void TfrmWizardBase::SetReadOnly(bool readOnly) {
 
 QString TfrmWizardBase::PageText(QStringView name) const {
   if (SetupData == nullptr) return {};
-  return LanguageText(*SetupData, language_, QString::number(pageKind_) + u'.' + name.toString());
+  return LanguageText(*SetupData, language_, TextKeyOf(pageKind_, name));
 }
 
 void TfrmWizardBase::resizeEvent(QResizeEvent* event) {

@@ -62,7 +62,8 @@ QString UsageText() {
       "whole new one, and exits with 1; a run that was killed is finished or undone by the next.\n"
       "Environment: SETUP_REGISTRY names the registry file (default\n"
       "$XDG_CONFIG_HOME/vornik-setup/registry); APPMANAGER_NO_MESSAGE_BOX=1 reports a failure\n"
-      "on standard error only, without a box to dismiss.\n");
+      "on standard error only, without a box to dismiss; APPMANAGER_NO_WINDOW=1 installs\n"
+      "without any window (and without a display), as a silent setup asks.\n");
 }
 
 QString VersionText() {

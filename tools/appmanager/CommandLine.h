@@ -1,4 +1,5 @@
 #pragma once
+// The application manager's command line: what one start is asked to do, its usage text.
 
 #include <QString>
 #include <QStringList>

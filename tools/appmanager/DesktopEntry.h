@@ -1,4 +1,5 @@
 #pragma once
+// The installed menu entry, made from the packaged one.
 
 #include <QByteArray>
 #include <QString>

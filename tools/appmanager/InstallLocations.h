@@ -1,4 +1,5 @@
 #pragma once
+// Where a per-user installation puts the game's files and keeps its records.
 
 #include <QString>
 #include <QStringList>

@@ -24,6 +24,32 @@ void PrintError(const QString& message) {
 
 }  // namespace
 
+int RunInstallWithoutWindow(const QString& descriptionPath) {
+  const InstallLocations where = InstallLocations::ForCurrentUser();
+  std::optional<QString> failure;
+  try {
+    InstallFromDescription(descriptionPath, where);
+  } catch (const ESetupError& error) {
+    failure = error.Message();
+  } catch (const std::exception& error) {
+    failure = QString::fromLocal8Bit(error.what());
+  }
+  if (!failure) {
+    for (const QString& warning : RefreshDesktopCaches(where)) PrintError(warning);
+  }
+  if (const int signal = EndingSignal()) {
+    PrintError(failure ? *failure
+                       : QStringLiteral("Stopped by signal %1 after the installation was finished.")
+                             .arg(signal));
+    return 1;
+  }
+  if (failure) {
+    PrintError(*failure);
+    return 1;
+  }
+  return 0;
+}
+
 // The installation runs on the window's own thread: it takes a moment, and between its steps the
 // window is repainted. A second thread would buy nothing but the care it needs.
 int RunInstallSession(const QString& descriptionPath, bool messageBoxes, bool onScreen) {

@@ -1,4 +1,5 @@
 #pragma once
+// One installation with its progress window, from start to exit status.
 
 #include <QString>
 
@@ -8,3 +9,7 @@
 // finished window stays a moment when it is on a screen. Needs a QApplication, and the signal
 // policy StopAtNextStep; the caller holds the StateLock.
 int RunInstallSession(const QString& descriptionPath, bool messageBoxes, bool onScreen = true);
+
+// The same installation with no window and no box, as a silent setup asks for: a failure goes to
+// standard error only. Needs a QCoreApplication at least, and the same signal policy and lock.
+int RunInstallWithoutWindow(const QString& descriptionPath);

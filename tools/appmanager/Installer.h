@@ -1,4 +1,5 @@
 #pragma once
+// Installing the package a description file names, all or nothing.
 
 #include <QString>
 #include <functional>

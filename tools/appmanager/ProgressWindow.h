@@ -1,4 +1,5 @@
 #pragma once
+// The window that shows an installation under way and how it ended.
 
 #include <QWidget>
 

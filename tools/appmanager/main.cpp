@@ -101,6 +101,11 @@ void ChoosePlatform() {
 }
 
 int RunInstall(int argc, char** argv, const QString& descriptionPath) {
+  // A silent setup may run where no display is, and nobody would close a window.
+  if (qEnvironmentVariable("APPMANAGER_NO_WINDOW") == QStringLiteral("1")) {
+    QCoreApplication app(argc, argv);
+    return RunInstallWithoutWindow(descriptionPath);
+  }
   bool messageBoxes = qEnvironmentVariable("APPMANAGER_NO_MESSAGE_BOX") != QStringLiteral("1");
   ChoosePlatform();
   QApplication app(argc, argv);
