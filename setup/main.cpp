@@ -4,7 +4,6 @@
 #include <QTimer>
 #include <cstdio>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 #include "core/HandOff.h"
@@ -37,6 +36,11 @@ bool DisplayAvailable(const QStringList& qtOptions) {
          qtOptions.contains(QStringLiteral("-platform"));
 }
 
+int WrongArgument(const QString& argument) {
+  return WrongOptions(QStringLiteral("%1 '%2'").arg(
+      argument.startsWith(u'-') ? "unknown option" : "unexpected argument", argument));
+}
+
 QString ProgramFolder() {
   return JoinPath(QCoreApplication::applicationDirPath(), QString());
 }
@@ -66,6 +70,8 @@ int RunWizard(int argc, char** argv, const SetupOptions& options) {
     return WrongOptions(QStringLiteral("--log and --accept-licence go with --silent"));
   }
   if (!DisplayAvailable(options.rest)) {
+    // Qt would take its own options, but no Qt runs here: whatever is left is wrong.
+    if (!options.rest.isEmpty()) return WrongArgument(options.rest.first());
     PrintError(QStringLiteral("no display to show the wizard on (DISPLAY and WAYLAND_DISPLAY are "
                               "unset); 'setup --silent' installs without one"));
     return kExitStartupFailure;
@@ -78,11 +84,7 @@ int RunWizard(int argc, char** argv, const SetupOptions& options) {
   qtArgv.push_back(nullptr);
   int qtArgc = static_cast<int>(qtArgv.size()) - 1;
   QApplication application(qtArgc, qtArgv.data());
-  if (qtArgc > 1) {
-    const std::string_view argument = qtArgv[1];
-    return WrongOptions(QStringLiteral("%1 '%2'").arg(
-        argument.starts_with('-') ? "unknown option" : "unexpected argument", qtArgv[1]));
-  }
+  if (qtArgc > 1) return WrongArgument(QString::fromLocal8Bit(qtArgv[1]));
   QApplication::setApplicationName(QStringLiteral("Setup Wizard"));
   QtMessageBoxes messageBoxes;
   SetupSite site{ProgramFolder(), RegistryStore::DefaultPath(), &messageBoxes, std::nullopt};
@@ -116,11 +118,7 @@ int main(int argc, char** argv) {
   if (!options.silent && !options.listLanguages) return RunWizard(argc, argv, options);
 
   // Without a window no Qt platform is loaded, so neither needs a display.
-  if (!options.rest.isEmpty()) {
-    const QString& argument = options.rest.first();
-    return WrongOptions(QStringLiteral("%1 '%2'").arg(
-        argument.startsWith(u'-') ? "unknown option" : "unexpected argument", argument));
-  }
+  if (!options.rest.isEmpty()) return WrongArgument(options.rest.first());
   QCoreApplication application(argc, argv);
   const SilentSite site{ProgramFolder(), RegistryStore::DefaultPath()};
   return options.listLanguages ? ListLanguages(site) : RunSilentSetup(site, options);

@@ -92,4 +92,9 @@ run --help
 check "--help gives the exit statuses" \
   eval '[[ "$out" == *"3  the licence was not accepted"* && "$out" == *"4  the application manager failed"* ]]'
 
+if command -v groff >/dev/null; then
+  check "setup(1) formats without a warning" \
+    eval '[ -z "$(groff -ww -man -Tutf8 -z "$delivery/setup.1" 2>&1)" ]'
+fi
+
 [ "$failures" -eq 0 ] && echo PASS || { echo "$failures check(s) failed"; exit 1; }
