@@ -83,6 +83,12 @@ click "$wizard" 443 385                 # Next
 click "$wizard" 205 296                 # I accept
 click "$wizard" 443 385                 # Next
 click "$wizard" 443 385                 # Finish
+# The manager's last window stays until it is closed; Enter presses its Close button.
+manager=$(window_named '^Application Manager$') || { cat "$work/setup.log"; fail "no application manager window within 60 s"; }
+for _ in $(seq 600); do [ -x "$HOME/.local/bin/vornik" ] && break; sleep 0.1; done
+kill -0 "$setup_pid" 2>/dev/null || fail "setup ended before the manager's window was closed"
+xdotool windowfocus --sync "$manager"
+xdotool key Return
 if ! wait_for_exit "$setup_pid" 1200; then
   kill "$setup_pid"; cat "$work/setup.log"; fail "setup still running 120 s after Finish"
 fi

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTimer>
 #include <cstdio>
 #include <optional>
@@ -10,16 +11,32 @@
 #include "DesktopCaches.h"
 #include "EndingSignals.h"
 #include "Installer.h"
+#include "MenuPlace.h"
+#include "RegularFile.h"
 #include "ProgressWindow.h"
 #include "core/SetupError.h"
 
 namespace {
 
-// How long the finished window stays up, so that a person sees the installation ended.
-constexpr int kFinishedLingerMs = 600;
-
 void PrintError(const QString& message) {
   std::fprintf(stderr, "appmanager: %s\n", message.toLocal8Bit().constData());
+}
+
+MenuPlace InstalledMenuPlace(const InstallLocations& where) {
+  const RegularFileRead entry = ReadRegularFile(where.DesktopEntryFile(), kMaxStateFileBytes);
+  MenuPlace place = MenuPlaceOf(entry.bytes);
+  if (place.name.isEmpty()) place.name = QStringLiteral("Vornik");
+  return place;
+}
+
+QString WhereToFindIt(const QString& installedName, const MenuPlace& place) {
+  if (place.category.isEmpty()) {
+    return QStringLiteral("%1 is installed. It is in your applications menu as \u201C%2\u201D.")
+        .arg(installedName, place.name);
+  }
+  return QStringLiteral("%1 is installed. It is in your applications menu under %2, as "
+                        "\u201C%3\u201D.")
+      .arg(installedName, place.category, place.name);
 }
 
 }  // namespace
@@ -97,9 +114,21 @@ int RunInstallSession(const QString& descriptionPath, bool messageBoxes, bool on
       QApplication::exit(status);
       return;
     }
-    window.ShowFinished(QStringLiteral("Installation complete"),
-                        QStringLiteral("%1 is installed.").arg(installedName));
-    QTimer::singleShot(onScreen ? kFinishedLingerMs : 0, &window, [] { QApplication::exit(0); });
+    if (!onScreen) {
+      QApplication::exit(0);
+      return;
+    }
+    // The last window stays until it is closed: it says where the game went.
+    const MenuPlace place = InstalledMenuPlace(where);
+    const QString program = where.programFile;
+    window.ShowInstalled(QStringLiteral("Installation complete"),
+                         WhereToFindIt(installedName, place),
+                         QStringLiteral("Start %1").arg(place.name), [program] {
+                           if (!QProcess::startDetached(program, {})) {
+                             PrintError(QStringLiteral("\"%1\" could not be started.").arg(program));
+                           }
+                         });
+    window.OnClosed = [] { QApplication::exit(0); };
   });
   QApplication::exec();
   return status;
