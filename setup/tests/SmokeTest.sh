@@ -102,17 +102,29 @@ grep -qs "^Exec=.*$HOME/.local/bin/vornik" "$XDG_DATA_HOME"/applications/*.deskt
   fail "no desktop entry starts the game"
 ls "$XDG_DATA_HOME"/icons/hicolor/*/apps/*.png >/dev/null 2>&1 || fail "no icons"
 
+# Dismisses the start-up failure's box of the setup $1 with Enter; fails unless it ends with 1.
+dismiss_startup_failure() {
+  local pid=$1 log=$2 title=$3
+  box=$(window_named "$title") || { cat "$log"; fail "no error box within 60 s"; }
+  # No window manager runs: give the box the keyboard focus, then press Enter.
+  xdotool windowfocus --sync "$box"
+  xdotool key Return
+  if ! wait_for_exit "$pid" 600; then
+    kill "$pid"; fail "setup still running 60 s after its error box was dismissed"
+  fi
+  status=0; wait "$pid" || status=$?
+  [ "$status" -eq 1 ] || { cat "$log"; fail "a failed start-up ended with $status, not 1"; }
+}
+
+# No manager registered: the box, then the cure on stderr.
+"$work/delivery/appmanager" --unregister >/dev/null || fail "appmanager --unregister"
+"$work/delivery/setup" >"$work/setup-nomanager.log" 2>&1 &
+dismiss_startup_failure $! "$work/setup-nomanager.log" '^Setup Wizard - Vornik$'
+grep -q "$work/delivery/appmanager --register" "$work/setup-nomanager.log" ||
+  { cat "$work/setup-nomanager.log"; fail "no cure on stderr without a manager"; }
+
 # A start-up failure: its box is dismissed with Enter and setup ends with status 1.
 rm "$work/delivery/OV.INI"
 "$work/delivery/setup" >"$work/setup-fail.log" 2>&1 &
-setup_pid=$!
-box=$(window_named '^Setup Wizard$') || { cat "$work/setup-fail.log"; fail "no error box within 60 s"; }
-# No window manager runs: give the box the keyboard focus, then press Enter.
-xdotool windowfocus --sync "$box"
-xdotool key Return
-if ! wait_for_exit "$setup_pid" 600; then
-  kill "$setup_pid"; fail "setup still running 60 s after its error box was dismissed"
-fi
-status=0; wait "$setup_pid" || status=$?
-[ "$status" -eq 1 ] || { cat "$work/setup-fail.log"; fail "a failed start-up ended with $status, not 1"; }
+dismiss_startup_failure $! "$work/setup-fail.log" '^Setup Wizard$'
 echo "PASS"
