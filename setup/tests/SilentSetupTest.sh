@@ -74,6 +74,23 @@ check "the log has the manager's exit status" \
 check "the log's lines carry the time" \
   eval '! grep -qv "^[0-9]\{4\}-[0-9][0-9]-[0-9][0-9]T[0-9:]*Z " "$work/setup.log"'
 
+entry=$XDG_DATA_HOME/applications/org.vornik.Vornik.desktop
+check "the uninstaller is kept under ~/.local/lib/vornik-setup" \
+  test -x "$HOME/.local/lib/vornik-setup/appmanager"
+check "the record lists the uninstaller" \
+  grep -q " $HOME/.local/lib/vornik-setup/appmanager\$" "$XDG_STATE_HOME/vornik-setup/installed"
+check "the menu entry has the Uninstall action" grep -q '^Actions=.*Uninstall;' "$entry"
+if command -v desktop-file-validate >/dev/null; then
+  check "desktop-file-validate finds nothing in the installed entry" \
+    eval '[ -z "$(desktop-file-validate "$entry" 2>&1)" ]'
+fi
+# The action asks first; with no display to ask on it removes nothing.
+action=$(sed -n '/^\[Desktop Action Uninstall\]/,/^\[/s/^Exec=//p' "$entry")
+eval "$action" >/dev/null 2>"$work/err"; status=$?
+check "the Uninstall action without a display exits 1 and says why" \
+  eval '[ "$status" -eq 1 ] && grep -q "no display to ask on" "$work/err"'
+check "the Uninstall action without a display removes nothing" test -x "$HOME/.local/bin/vornik"
+
 run --silent --accept-licence --language 12
 check "a language by its id exits 0" [ "$status" -eq 0 ]
 

@@ -41,11 +41,11 @@ QString WhereToFindIt(const QString& installedName, const MenuPlace& place) {
 
 }  // namespace
 
-int RunInstallWithoutWindow(const QString& descriptionPath) {
+int RunInstallWithoutWindow(const QString& descriptionPath, const QString& uninstallerSource) {
   const InstallLocations where = InstallLocations::ForCurrentUser();
   std::optional<QString> failure;
   try {
-    InstallFromDescription(descriptionPath, where);
+    InstallFromDescription(descriptionPath, where, {}, uninstallerSource);
   } catch (const ESetupError& error) {
     failure = error.Message();
   } catch (const std::exception& error) {
@@ -69,7 +69,8 @@ int RunInstallWithoutWindow(const QString& descriptionPath) {
 
 // The installation runs on the window's own thread: it takes a moment, and between its steps the
 // window is repainted. A second thread would buy nothing but the care it needs.
-int RunInstallSession(const QString& descriptionPath, bool messageBoxes, bool onScreen) {
+int RunInstallSession(const QString& descriptionPath, const QString& uninstallerSource,
+                      bool messageBoxes, bool onScreen) {
   ProgressWindow window(QFileInfo(descriptionPath).fileName());
   window.show();
 
@@ -83,7 +84,8 @@ int RunInstallSession(const QString& descriptionPath, bool messageBoxes, bool on
                                              [&window](int done, int total, const QString& step) {
                                                window.ShowStep(done, total, step);
                                                QApplication::processEvents();
-                                             });
+                                             },
+                                             uninstallerSource);
     } catch (const ESetupError& error) {
       failure = error.Message();
     } catch (const std::exception& error) {
