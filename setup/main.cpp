@@ -65,7 +65,7 @@ std::optional<int> CheckLanguageOption(const SetupOptions& options, SetupSite& s
   return std::nullopt;
 }
 
-int RunWizard(int argc, char** argv, const SetupOptions& options) {
+int RunWizard(char** argv, const SetupOptions& options) {
   if (options.logFile || options.acceptLicence) {
     return WrongOptions(QStringLiteral("--log and --accept-licence go with --silent"));
   }
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     return kExitInstalled;
   }
   if (!options.error.isEmpty()) return WrongOptions(options.error);
-  if (!options.silent && !options.listLanguages) return RunWizard(argc, argv, options);
+  if (!options.silent && !options.listLanguages) return RunWizard(argv, options);
 
   // Without a window no Qt platform is loaded, so neither needs a display.
   if (!options.rest.isEmpty()) return WrongArgument(options.rest.first());

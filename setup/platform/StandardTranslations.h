@@ -11,6 +11,10 @@ class QTranslator;
 // QLocale::AnyLanguage for Neutral and for ids the table does not hold.
 QLocale::Language QtLanguageOf(std::int32_t languageId);
 
+// The direction a language's pages read in: right to left for the languages Qt writes so (Arabic
+// and Hebrew of the table), left to right for every other.
+Qt::LayoutDirection LayoutDirectionOf(std::int32_t languageId);
+
 // Qt's own translations (the standard buttons of message boxes and the like) for the language the
 // wizard speaks, from the folder Qt keeps them in. Texts Qt has no translation for stay English.
 class StandardTranslations {

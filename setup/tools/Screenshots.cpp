@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
   const QString registry = work.filePath(QStringLiteral("registry"));
   RegistryStore(registry).WriteDefaultValue(kAppManagerKey, QStringLiteral("/bin/true"));
   NoMessageBoxes boxes;
-  TfmSetup form(SetupSite{work.path() + u'/', registry, &boxes});
+  TfmSetup form(SetupSite{work.path() + u'/', registry, &boxes, std::nullopt});
   if (form.StartupFailed()) return 1;
   form.show();
   const QDir out(QString::fromLocal8Bit(argv[2]));

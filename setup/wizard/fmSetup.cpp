@@ -152,6 +152,7 @@ void TfmSetup::StartUp() {
   if (!setupImage.isEmpty() && QFile::exists(folder + setupImage)) {
     Container->SetSidePicture(LoadSidePicture(folder + setupImage));
   }
+  ApplyLayoutDirection();
   Container->SetLanguage(LanguageManager->CurrentLanguage());
   Container->SetLanguageManager(LanguageManager.get());
   setWindowTitle(QStringLiteral("Setup Wizard - ") + SetupData->AppName());
@@ -160,6 +161,17 @@ void TfmSetup::StartUp() {
     appManagerMissing_ = true;
     throw ESetupError(Text(TextKeyOf(Part_MainWindow, u"NoActiveSync")));
   }
+}
+
+void TfmSetup::ApplyLayoutDirection() {
+  const Qt::LayoutDirection direction = LayoutDirectionOf(LanguageManager->CurrentLanguage());
+  // Set on the window itself: Qt's own translation of a right-to-left language turns the whole
+  // application around, and back, without placing anything again.
+  const bool changed = !testAttribute(Qt::WA_SetLayoutDirection) || layoutDirection() != direction;
+  setLayoutDirection(direction);
+  if (!changed) return;
+  // Every child follows the window; what the pages place themselves is placed again, mirrored.
+  Container->Relayout();
 }
 
 void TfmSetup::PlaceAtScreenCentre() {
@@ -190,6 +202,7 @@ void TfmSetup::ConfirmQuit() {
 void TfmSetup::LanguageChanged() {
   Guarded([this] {
     translations_.Use(LanguageManager->CurrentLanguage());
+    ApplyLayoutDirection();
     Container->SetLanguage(LanguageManager->CurrentLanguage());
   });
 }

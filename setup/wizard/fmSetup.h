@@ -70,6 +70,8 @@ class TfmSetup : public QWidget {
   void ShowErrorSafely(const QString& text, const QString& detail);
   static QString FailureText(std::exception_ptr failure);
   void HandOff();
+  // Right to left for Arabic and Hebrew, left to right for the others (LayoutDirectionOf).
+  void ApplyLayoutDirection();
   QString Text(QStringView key) const;
 
   SetupSite site_;

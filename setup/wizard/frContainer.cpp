@@ -226,7 +226,7 @@ void TfrmContainter::FitButtons() {
   for (QPushButton* button : {btBack, btNext, btFinish, btCancel}) {
     button->resize(buttonWidth_, kButtonHeight);
   }
-  btCancel->move(kCancelRight - buttonWidth_, kButtonTop);
+  MoveChild(btCancel, kCancelRight - buttonWidth_, kButtonTop);
   UpdateButtons();
 }
 
@@ -234,14 +234,19 @@ void TfrmContainter::UpdateTopString() {
   if (pages_.empty() || setupData_ == nullptr) return;
   const auto* page = pages_[static_cast<std::size_t>(pageIndex_)];
   lTopString->setText(LanguageText(*setupData_, language_, TextKeyOf(page->PageKind(), u"TopString")));
-  lTopString->resize(lTopString->sizeHint());
+  PlaceChild(lTopString, QRect(QPoint(16, 16), lTopString->sizeHint()));
 }
 
 void TfrmContainter::UpdateButtons() {
   const int count = static_cast<int>(pages_.size());
   const int i = pageIndex_;
-  const auto leftOf = [this](QPushButton* button, const QPushButton* neighbour) {
-    button->move(neighbour->x() - kGap - buttonWidth_, kButtonTop);
+  // Places are reckoned left to right (PlaceChild mirrors them): each button left of the one
+  // at `neighbourX`; returns the button's own x.
+  const int cancelX = kCancelRight - buttonWidth_;
+  const auto leftOf = [this](QPushButton* button, int neighbourX) {
+    const int x = neighbourX - kGap - buttonWidth_;
+    MoveChild(button, x, kButtonTop);
+    return x;
   };
   if (count == 0) {
     // Only a finish request that failed leaves an empty wizard open: Finish tries again.
@@ -249,7 +254,7 @@ void TfrmContainter::UpdateButtons() {
     btNext->hide();
     btFinish->show();
     btFinish->setEnabled(true);
-    leftOf(btFinish, btCancel);
+    leftOf(btFinish, cancelX);
     return;
   }
   if (i == 0) {
@@ -257,23 +262,21 @@ void TfrmContainter::UpdateButtons() {
     btNext->show();
     btNext->setEnabled(CanGoNext());
     btFinish->hide();
-    leftOf(btNext, btCancel);
+    leftOf(btNext, cancelX);
   }
   if (i == count - 1) {
     btBack->setVisible(i != 0);
     btNext->hide();
     btFinish->show();
     btFinish->setEnabled(CanFinish());
-    leftOf(btFinish, btCancel);
-    leftOf(btBack, btFinish);
+    leftOf(btBack, leftOf(btFinish, cancelX));
   }
   if (i > 0 && i < count - 1) {
     btBack->show();
     btNext->show();
     btNext->setEnabled(CanGoNext());
     btFinish->hide();
-    leftOf(btNext, btCancel);
-    leftOf(btBack, btNext);
+    leftOf(btBack, leftOf(btNext, cancelX));
   }
   btCancel->show();
   btCancel->setEnabled(true);
@@ -340,22 +343,31 @@ void TfrmContainter::LayoutParts() {
   const int w = width();
   const int h = height();
   const int top = TopPanel->isHidden() ? 0 : kTopPanelHeight;
-  TopPanel->setGeometry(0, 0, w, kTopPanelHeight);
-  Panel2->setGeometry(0, h - kBottomPanelHeight, w, kBottomPanelHeight);
-  Panel3->setGeometry(0, top, w, h - kBottomPanelHeight - top);
-  Image1->setGeometry(0, 0, kImageWidth, Panel3->height());
-  pContainer->setGeometry(kImageWidth, 0, w - kImageWidth, Panel3->height());
+  PlaceChild(TopPanel, 0, 0, w, kTopPanelHeight);
+  MoveChild(lTopString, 16, 16);
+  PlaceChild(Panel2, 0, h - kBottomPanelHeight, w, kBottomPanelHeight);
+  PlaceChild(Panel3, 0, top, w, h - kBottomPanelHeight - top);
+  PlaceChild(Image1, 0, 0, kImageWidth, Panel3->height());
+  PlaceChild(pContainer, kImageWidth, 0, w - kImageWidth, Panel3->height());
   const QRect pageArea =
       pContainer->rect().adjusted(kPageBorder, kPageBorder, -kPageBorder, -kPageBorder);
-  for (auto* page : pages_) page->setGeometry(pageArea);
-  Panel1->setGeometry(0, kBottomPanelHeight - kButtonBarHeight, w, kButtonBarHeight);
-  Panel4->setGeometry(w - kButtonPanelWidth, 0, kButtonPanelWidth, kButtonBarHeight);
-  btCancel->move(kCancelRight - buttonWidth_, kButtonTop);
+  for (auto* page : pages_) PlaceChild(page, pageArea);
+  PlaceChild(Panel1, 0, kBottomPanelHeight - kButtonBarHeight, w, kButtonBarHeight);
+  PlaceChild(Panel4, w - kButtonPanelWidth, 0, kButtonPanelWidth, kButtonBarHeight);
+  MoveChild(btCancel, kCancelRight - buttonWidth_, kButtonTop);
   FrameResize();
 }
 
+void TfrmContainter::Relayout() {
+  LayoutParts();
+  UpdateTopString();
+  UpdateButtons();
+  for (auto* page : pages_) page->FrameResize();
+}
+
 void TfrmContainter::FrameResize() {
-  const int left = lbAppName1->x();
+  const int left = kGap;
   const int labelWidth = lbAppName1->width();
-  Bevel->setGeometry(2 * left + labelWidth, kButtonTop, Panel2->width() - 3 * left - labelWidth, 2);
+  MoveChild(lbAppName1, left, 2);
+  PlaceChild(Bevel, 2 * left + labelWidth, kButtonTop, Panel2->width() - 3 * left - labelWidth, 2);
 }

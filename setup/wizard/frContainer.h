@@ -66,6 +66,8 @@ class TfrmContainter : public QWidget {
   int ButtonWidth() const { return buttonWidth_; }
   // Places every part for the current size (also before the frame is first shown).
   void LayoutParts();
+  // Everything placed again, after the layout direction changed.
+  void Relayout();
 
   std::uint8_t Style() const { return style_; }
   std::int32_t Language() const { return language_; }

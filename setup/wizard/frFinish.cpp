@@ -17,8 +17,9 @@ void TfrmFinish::SetLanguage(std::int32_t languageId) {
 }
 
 void TfrmFinish::FrameResize() {
+  constexpr int kLeft = 8;
   const int labelWidth = width() - 10;
-  lFinish1->setGeometry(lFinish1->x(), 8, labelWidth, WrappedHeight(*lFinish1, labelWidth));
-  lFinish2->setGeometry(lFinish2->x(), lFinish1->y() + lFinish1->height() + 8, labelWidth,
-                        WrappedHeight(*lFinish2, labelWidth));
+  const int firstHeight = WrappedHeight(*lFinish1, labelWidth);
+  PlaceChild(lFinish1, kLeft, 8, labelWidth, firstHeight);
+  PlaceChild(lFinish2, kLeft, 8 + firstHeight + 8, labelWidth, WrappedHeight(*lFinish2, labelWidth));
 }

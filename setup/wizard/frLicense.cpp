@@ -98,10 +98,12 @@ void TfrmLicense::SetReadOnly(bool readOnly) {
 }
 
 void TfrmLicense::FrameResize() {
-  Panel1->setGeometry(0, 0, width(), 73);
-  Panel2->setGeometry(0, height() - 58, width(), 58);
-  RichEdit1->setGeometry(0, 73, width(), height() - 73 - 58);
-  lLicense1->resize(Panel1->width() - 8, Panel1->height() - 8);
+  PlaceChild(Panel1, 0, 0, width(), 73);
+  PlaceChild(Panel2, 0, height() - 58, width(), 58);
+  PlaceChild(RichEdit1, 0, 73, width(), height() - 73 - 58);
+  PlaceChild(lLicense1, 8, 8, Panel1->width() - 8, Panel1->height() - 8);
+  PlaceChild(rbAccept, 8, 9, 409, rbAccept->height());
+  PlaceChild(rbDoNotAccept, 8, 33, 385, rbDoNotAccept->height());
 }
 
 void TfrmLicense::rbAcceptClick() {

@@ -1,6 +1,7 @@
 #include "wizard/frWizardBase.h"
 
 #include <QLabel>
+#include <QStyle>
 
 #include "core/Languages.h"
 
@@ -23,6 +24,22 @@ QString TfrmWizardBase::PageText(QStringView name) const {
 void TfrmWizardBase::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   FrameResize();
+}
+
+void PlaceChild(QWidget* child, const QRect& leftToRight) {
+  const QWidget* parent = child->parentWidget();
+  child->setGeometry(
+      parent == nullptr
+          ? leftToRight
+          : QStyle::visualRect(parent->layoutDirection(), parent->rect(), leftToRight));
+}
+
+void PlaceChild(QWidget* child, int x, int y, int width, int height) {
+  PlaceChild(child, QRect(x, y, width, height));
+}
+
+void MoveChild(QWidget* child, int x, int y) {
+  PlaceChild(child, QRect(QPoint(x, y), child->size()));
 }
 
 int WrappedHeight(const QLabel& label, int width) {

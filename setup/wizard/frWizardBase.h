@@ -51,6 +51,13 @@ class TfrmWizardBase : public QWidget {
   bool readOnly_ = false;
 };
 
+// Puts a child at a place given as if its parent read left to right; in a right-to-left parent
+// the place is mirrored, so one layout serves both directions.
+void PlaceChild(QWidget* child, const QRect& leftToRight);
+void PlaceChild(QWidget* child, int x, int y, int width, int height);
+// The same, keeping the child's size.
+void MoveChild(QWidget* child, int x, int y);
+
 class QLabel;
 // A word-wrapped, top-aligned label at (x, y).
 QLabel* WrappedLabel(QWidget* parent, const char* objectName, int x, int y);
