@@ -130,19 +130,26 @@ int RunSilentSetup(const SilentSite& site, const SetupOptions& options) {
   const QString description = JoinPath(site.programFolder, opened.pointer.iniFileName);
   log->Line(QStringLiteral("starting the application manager %1 with %2").arg(probe.path, description));
   int status = 0;
+  QString managerErrors;
   try {
-    status = RunAppManagerAndWait(probe.path, site.programFolder, opened.pointer.iniFileName);
+    status = RunAppManagerAndWait(probe.path, site.programFolder, opened.pointer.iniFileName, {},
+                                  {}, &managerErrors);
   } catch (const ESetupError& error) {
     return outcome.Fail(kExitAppManagerFailed,
                         QStringLiteral("the application manager %1 could not be started: %2")
                             .arg(probe.path, error.Message()));
   }
+  const QStringList said = managerErrors.split(u'\n', Qt::SkipEmptyParts);
+  for (const QString& line : said) log->Line(QStringLiteral("application manager: ") + line);
   log->Line(QStringLiteral("the application manager ended with exit status %1").arg(status));
   if (status != 0) {
+    // Its last words are most often the reason.
+    const QString reason = said.isEmpty() ? QString() : QStringLiteral(": ") + said.last();
     return outcome.Fail(kExitAppManagerFailed,
-                        QStringLiteral("the application manager %1 failed with exit status %2")
+                        QStringLiteral("the application manager %1 failed with exit status %2%3")
                             .arg(probe.path)
-                            .arg(status));
+                            .arg(status)
+                            .arg(reason));
   }
   log->Line(QStringLiteral("installed"));
   return kExitInstalled;

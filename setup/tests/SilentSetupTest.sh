@@ -100,6 +100,15 @@ check "a failing application manager exits 4" [ "$status" -eq 4 ]
 check "a failing application manager: its status in the log" \
   grep -q 'ended with exit status 1$' "$work/failed.log"
 
+printf '#!/bin/sh\necho "working" >&2\necho "the disk is full" >&2\nexit 1\n' >"$work/failing-manager"
+chmod +x "$work/failing-manager"
+"$work/delivery/appmanager" --register "$work/failing-manager" >/dev/null
+run --silent --accept-licence --log "$work/reason.log"
+check "a failing manager's last words end the one line on stderr" \
+  eval 'one_line "$err" && [[ "$err" == *"exit status 1: the disk is full" ]]'
+check "a failing manager's words are in the log" \
+  grep -q 'application manager: the disk is full$' "$work/reason.log"
+
 run
 check "the wizard without a display exits 1" [ "$status" -eq 1 ]
 check "the wizard without a display says so in one line" \
