@@ -14,6 +14,9 @@ unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM SETUP_REGISTRY APPMANAGER_NO_MESSA
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_DATA_HOME=$work/home/data \
        XDG_STATE_HOME=$work/home/state
 mkdir -p "$HOME"
+# Qt warns on stderr without one, and every failure here must be one line.
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 cp -r "$delivery" "$work/delivery"
 setup=$work/delivery/setup
 
@@ -42,6 +45,11 @@ run --silent --accept-licence --language Klingon
 check "an unknown language exits 2" [ "$status" -eq 2 ]
 check "an unknown language names the offered ones in one line" \
   eval 'one_line "$err" && [[ "$err" == *Klingon*English,\ German,\ French,\ Neutral* ]]'
+
+# The wizard checks --language before it opens.
+QT_QPA_PLATFORM=offscreen run --language Klingon
+check "the wizard with an unknown language exits 2 before it opens" \
+  eval '[ "$status" -eq 2 ] && one_line "$err" && [[ "$err" == *"offers: English, German"* ]]'
 
 run --silent --accept-licence --language German --bogus
 check "an unknown option exits 2" [ "$status" -eq 2 ]
