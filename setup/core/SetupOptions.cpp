@@ -52,7 +52,7 @@ SetupOptions ParseSetupOptions(const QStringList& arguments) {
 
 QString SetupUsageText() {
   return QStringLiteral(
-      "Usage: setup [--language L] [--log FILE]\n"
+      "Usage: setup [--language L]\n"
       "       setup --silent [--accept-licence] [--language L] [--log FILE]\n"
       "       setup --list-languages\n"
       "Shows the setup wizard of the application delivered in this program's folder:\n"
@@ -68,7 +68,7 @@ QString SetupUsageText() {
       "  --accept-licence  accept the licence agreement; needed with --silent when the\n"
       "                    setup shows a licence page\n"
       "  --accept-license  the same\n"
-      "  --log FILE        append what happened to FILE, one plain line each\n"
+      "  --log FILE        with --silent: append what happened to FILE, a plain line each\n"
       "  --help            show this text\n"
       "  --version         show the program's name and version\n"
       "\n"
