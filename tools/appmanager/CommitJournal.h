@@ -1,4 +1,5 @@
 #pragma once
+// The journal that lets a later run finish or undo a move of files cut short.
 
 #include <QByteArray>
 #include <QFileDevice>

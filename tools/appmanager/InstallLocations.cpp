@@ -23,7 +23,8 @@ InstallLocations InstallLocations::UnderHome(const QString& home, const QString&
                                              const QString& stateHome) {
   const QString state = stateHome.isEmpty() ? home + QStringLiteral("/.local/state") : stateHome;
   return {home + QStringLiteral("/.local/bin/vornik"), dataHome + QStringLiteral("/applications"),
-          dataHome + QStringLiteral("/icons/hicolor"), state + QStringLiteral("/vornik-setup")};
+          dataHome + QStringLiteral("/icons/hicolor"), state + QStringLiteral("/vornik-setup"),
+          home + QStringLiteral("/.local/lib/vornik-setup/appmanager")};
 }
 
 QString InstallLocations::DesktopEntryFile() const {
@@ -46,7 +47,7 @@ QString InstallLocations::JournalFile() const {
 }
 
 QStringList InstallLocations::AllTargets() const {
-  QStringList targets{programFile, DesktopEntryFile()};
+  QStringList targets{programFile, uninstallerFile, DesktopEntryFile()};
   for (const int size : kIconSizes) targets << IconFile(size);
   targets << ManifestFile() << JournalFile();
   return targets;

@@ -1,4 +1,5 @@
 #pragma once
+// Running the application manager program from tests.
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,5 @@
 #pragma once
+// A private home folder and environment for tests of the application manager.
 
 #include <QByteArray>
 #include <QString>
