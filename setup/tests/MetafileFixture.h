@@ -207,4 +207,47 @@ inline QByteArray Bitmap(int width, int height, int bits, const std::vector<QRgb
   return bytes;
 }
 
+// A point of a zigzag across a 1000 x 1000 picture: every edge crosses it from top to bottom, the
+// costliest shape a point can add for the painter.
+inline std::int16_t ZigzagX(int i) { return static_cast<std::int16_t>(i * 7919 % 1000); }
+inline std::int16_t ZigzagY(int i) { return static_cast<std::int16_t>(i % 2 == 0 ? 10 : 990); }
+
+// An enhanced metafile of 1000 x 1000 pixels whose `polygons` filled polygons (16-bit points) have
+// `points` zigzag points each.
+inline QByteArray EnhancedZigzags(int polygons, int points) {
+  QByteArray bytes = EnhancedMetafile(qRgb(30, 120, 60), 1000, 1000);
+  bytes.chop(20);  // the end record: the polygons go before it
+  for (int p = 0; p < polygons; ++p) {
+    for (std::uint32_t v : {86u, std::uint32_t(28 + 4 * points), 0u, 0u, 999u, 999u,
+                            std::uint32_t(points)}) {
+      Put32(bytes, v);
+    }
+    for (int i = 0; i < points; ++i) {
+      Put16(bytes, static_cast<std::uint16_t>(ZigzagX(i + p)));
+      Put16(bytes, static_cast<std::uint16_t>(ZigzagY(i)));
+    }
+  }
+  for (std::uint32_t v : {14u, 20u, 0u, 16u, 20u}) Put32(bytes, v);
+  qToLittleEndian(static_cast<std::uint32_t>(bytes.size()), bytes.data() + 48);
+  qToLittleEndian(static_cast<std::uint32_t>(5 + polygons), bytes.data() + 52);
+  return bytes;
+}
+
+// The same in a placeable Windows metafile: `polygons` polygon records of `points` points.
+inline QByteArray WindowsZigzags(int polygons, int points) {
+  WmfBuilder drawing;
+  drawing.Window(1000, 1000);
+  drawing.SolidBrush(qRgb(30, 120, 60));
+  drawing.Select(0);
+  for (int p = 0; p < polygons; ++p) {
+    std::vector<std::uint16_t> words{static_cast<std::uint16_t>(points)};
+    for (int i = 0; i < points; ++i) {
+      words.push_back(static_cast<std::uint16_t>(ZigzagX(i + p)));
+      words.push_back(static_cast<std::uint16_t>(ZigzagY(i)));
+    }
+    drawing.Record(0x0324, words);
+  }
+  return drawing.Bytes(true, 1000, 1000, 1);
+}
+
 }  // namespace metafile_fixture
