@@ -11,9 +11,11 @@
 namespace {
 
 // Runs the program with its folder for programs on a tmpfs of 256 KiB, in a mount namespace of
-// its own (so only root can), and lists what that folder holds afterwards on the last line.
+// its own (so only root can), and lists what that folder holds afterwards on the last line. A
+// file of 10,000 bytes there already makes the write that meets the end of the room a short one.
 constexpr char kOnASmallDisk[] =
     "mount -t tmpfs -o size=256k tmpfs \"$HOME/.local/bin\" || exit 99\n"
+    "head -c 10000 /dev/zero >\"$HOME/.local/bin/other\"\n"
     "\"$@\"\nstatus=$?\necho \"left: $(ls -A \"$HOME/.local/bin\")\"\nexit $status\n";
 
 TEST(FullDiskTest, AFullDiskIsNamedAsTheCause) {
@@ -31,7 +33,7 @@ TEST(FullDiskTest, AFullDiskIsNamedAsTheCause) {
   EXPECT_EQ(run.status, 1) << run.err.toStdString();
   EXPECT_TRUE(run.err.contains(QStringLiteral("No space left on device"))) << run.err.toStdString();
   EXPECT_FALSE(run.err.contains(QStringLiteral("Unknown error"))) << run.err.toStdString();
-  EXPECT_TRUE(run.out.endsWith(QStringLiteral("left: \n"))) << run.out.toStdString();
+  EXPECT_TRUE(run.out.endsWith(QStringLiteral("left: other\n"))) << run.out.toStdString();
 }
 
 }  // namespace
