@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "FolderWalk.h"
 #include "InstallLocations.h"
 #include "RegularFile.h"
 #include "core/SetupError.h"
@@ -56,15 +57,17 @@ void Remove(const QString& path) {
   }
 }
 
-// A temporary name must sit beside its target and look like one of ours; anything else in a
-// journal is not acted on, whoever wrote it.
+// A temporary name must sit beside its target and look like one of ours, written out without
+// "." or ".." (the kernel, not a lexical reading, decides what a path names; the target itself is
+// judged against the install places). Anything else in a journal is not acted on, whoever wrote
+// it.
 bool IsSound(const JournalEntry& entry) {
   const QFileInfo target(entry.target);
   if (!target.isAbsolute() || entry.target.isEmpty()) return false;
   for (const QString& other : {entry.staged, entry.backup}) {
     if (other.isEmpty()) continue;
     const QFileInfo info(other);
-    if (info.absolutePath() != target.absolutePath() ||
+    if (!IsPlainAbsolutePath(other) || info.absolutePath() != target.absolutePath() ||
         !IsTemporaryNameOf(info.fileName(), target.fileName())) {
       return false;
     }
