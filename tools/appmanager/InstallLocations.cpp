@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "FolderWalk.h"
+
 namespace {
 
 QString BaseDirectory(const char* variable, const QString& fallback) {
@@ -68,12 +70,28 @@ QStringList InstallLocations::FormerTargets() const {
 }
 
 bool InstallLocations::IsInstallPlace(const QString& path) const {
-  const QString cleaned = QDir::cleanPath(path);
-  const auto same = [&](const QString& target) { return QDir::cleanPath(target) == cleaned; };
+  // The path is judged as the kernel will resolve it when it is acted on: it must name an install
+  // place word for word, and no folder below the base folder may be a symbolic link.
+  if (!IsPlainAbsolutePath(path)) return false;
+  const auto same = [&](const QString& target) { return QDir::cleanPath(target) == path; };
   const QStringList current = AllTargets();
   const QStringList former = FormerTargets();
-  return std::any_of(current.begin(), current.end(), same) ||
-         std::any_of(former.begin(), former.end(), same);
+  if (!std::any_of(current.begin(), current.end(), same) &&
+      !std::any_of(former.begin(), former.end(), same)) {
+    return false;
+  }
+  QString base;
+  for (const QString& folder : BaseFolders()) {
+    const QString cleaned = QDir::cleanPath(folder);
+    if (path.startsWith(cleaned + u'/') && cleaned.size() > base.size()) base = cleaned;
+  }
+  return !base.isEmpty() && !HasLinkOnTheWay(base, QFileInfo(path).path());
+}
+
+QStringList InstallLocations::BaseFolders() const {
+  const auto parent = [](const QString& folder) { return folder.left(folder.lastIndexOf(u'/')); };
+  return {parent(programFile), parent(applicationsDir), parent(parent(hicolorIconsDir)),
+          parent(stateDir)};
 }
 
 QStringList InstallLocations::LockedFolders() const {

@@ -42,8 +42,13 @@ struct InstallLocations {
   QStringList FormerTargets() const;
   QString FormerDesktopEntryFile() const;
   QString FormerIconFile(int size) const;
-  // Whether a journal or a manifest may name this file: one of the above.
+  // Whether a journal or a manifest may name this file: one of the above, written as an absolute
+  // path without "." or ".." components, with no symbolic link among the folders between its base
+  // folder (BaseFolders) and the file.
   bool IsInstallPlace(const QString& path) const;
+  // The folders the user's configuration names, links and all: the program's folder, the data
+  // home and the state home.
+  QStringList BaseFolders() const;
   // The folders whose lock keeps two runs that change the same files apart: the state folder,
   // the program's folder and the data home.
   QStringList LockedFolders() const;

@@ -110,9 +110,9 @@ QString InstallFromDescription(const QString& descriptionPath, const InstallLoca
     wanted[0].maxBytes = kMaxProgramBytes;
     wanted[0].sink = [&](const char* data, qsizetype length) {
       ThrowIfEnding();
-      if (file.write(data, length) != length) {
-        throw ESetupError(QStringLiteral("\"%1\" cannot be written: %2")
-                              .arg(file.fileName(), file.errorString()));
+      if (const auto failure = WriteToFile(file, data, length)) {
+        throw ESetupError(
+            QStringLiteral("\"%1\" cannot be written: %2").arg(file.fileName(), *failure));
       }
       hash.addData(QByteArrayView(data, length));
       size += length;
