@@ -91,7 +91,7 @@ bool InstallLocations::IsInstallPlace(const QString& path) const {
 QStringList InstallLocations::BaseFolders() const {
   const auto parent = [](const QString& folder) { return folder.left(folder.lastIndexOf(u'/')); };
   return {parent(programFile), parent(applicationsDir), parent(parent(hicolorIconsDir)),
-          parent(stateDir)};
+          parent(stateDir), parent(parent(uninstallerFile))};
 }
 
 QStringList InstallLocations::LockedFolders() const {
