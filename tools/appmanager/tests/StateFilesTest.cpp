@@ -78,6 +78,7 @@ TEST_F(StateFilesTest, AJournalNamesOnlyInstallPlaces) {
       {"BesideTheProgram", home_.Home() + QStringLiteral("/.local/bin/other"), false},
       {"StepsOut", where.stateDir + QStringLiteral("/../../bin/other"), false},
       {"TheProgram", where.programFile, true},
+      {"TheUninstaller", where.uninstallerFile, true},
       {"AFormerMenuEntry", where.applicationsDir + QStringLiteral("/vornik.desktop"), true},
       {"AFormerIcon", where.hicolorIconsDir + QStringLiteral("/64x64/apps/vornik.png"), true},
   };
