@@ -53,6 +53,11 @@ for _ in $(seq 1200); do
   sleep 0.05
 done
 check "the game's window is there" '[ -n "$window" ]' || { cat "$work/err"; exit 1; }
+# The window gets one icon first and the whole set right after: wait for the set.
+for _ in $(seq 600); do
+  [ "$(xprop -len 2000000 -id "$window" _NET_WM_ICON 2>/dev/null | grep -c 'Icon (')" -ge 7 ] && break
+  sleep 0.05
+done
 
 class=$(xprop -id "$window" WM_CLASS)
 wanted=$(sed -n 's/^StartupWMClass=//p' "$entry")

@@ -20,5 +20,5 @@ struct PanelInput {
 struct PanelResponse {
   bool taken = false;                   // a panel ate the input: the game must not see it
   PanelKind kind = PanelKind::Message;  // the top panel's kind, when one is open
-  DWORD button = 0;                     // the stylus: the id of the button concerned, or 0
+  DWORD button = 0;  // the button concerned (the stylus), or pressed (a key), or 0
 };

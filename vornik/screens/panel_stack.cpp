@@ -37,6 +37,7 @@ PanelResponse PanelStack::Respond(const PanelInput& input) {
     case Kind::KeyDown:
     case Kind::KeyUp:
       response.taken = top && top->OnKey(input.key, input.kind == Kind::KeyDown);
+      if (top) response.button = top->TakeKeyPress();
       return response;
     case Kind::StylusDown:
       if (top) response.button = top->StylusDown(input.x, input.y);

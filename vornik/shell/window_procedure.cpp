@@ -58,7 +58,7 @@ LRESULT GameShell::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       if (wParam == SIZE_MINIMIZED && active_ && !quitRequested_) RequestMinimize();
       return 0;
     case WM_KEYDOWN:
-      if ((lParam & (1 << 30)) == 0) {
+      if ((lParam & (1 << 30)) == 0 || keyRepeats_) {
         GDKEYLIST keys{};
         input_.GetKeyList(&keys);
         OnKeyDown(static_cast<DWORD>(wParam), keys);

@@ -104,4 +104,23 @@ TEST(PanelRespond, AButtonLiftedOnIsNamedWithItsPanelsKind) {
   EXPECT_EQ(PanelKind::LevelComplete, lifted.kind);
 }
 
+// A panel that takes keys names the button a key pressed, as the stylus's lift does.
+TEST(PanelRespond, AButtonPressedByAKeyIsNamedWithItsPanelsKind) {
+  GDKEYLIST keys{};
+  CGapiInput().GetKeyList(&keys);
+  PanelStack stack;
+  stack.Push(BuildDifficultyChoice(Program()));
+  stack.Topmost()->TakeKeys(keys);
+  const PanelResponse moved = stack.Respond(PanelInput::Key(keys.vkDown, true));
+  EXPECT_TRUE(moved.taken);
+  EXPECT_EQ(0u, moved.button);
+  const PanelResponse pressed = stack.Respond(PanelInput::Key(keys.vkA, true));
+  EXPECT_TRUE(pressed.taken);
+  EXPECT_EQ(kNormalButton, pressed.button);
+  EXPECT_EQ(PanelKind::DifficultyChoice, pressed.kind);
+  const PanelResponse released = stack.Respond(PanelInput::Key(keys.vkA, false));
+  EXPECT_TRUE(released.taken);
+  EXPECT_EQ(0u, released.button);
+}
+
 }  // namespace

@@ -57,6 +57,8 @@ DWORD ControllerKey(Uint8 button) {
       return kMenuKey;
     case SDL_CONTROLLER_BUTTON_A:
       return VK_APP1;
+    case SDL_CONTROLLER_BUTTON_B:
+      return kBackKey;
     case SDL_CONTROLLER_BUTTON_X:
       return VK_APP3;
     default:

@@ -186,6 +186,15 @@ INSTANTIATE_TEST_SUITE_P(
                          {WM_KEYDOWN, VK_RIGHT, kFirst},
                          {WM_KEYDOWN, kMenuKey, kFirst},
                          {WM_KEYUP, kMenuKey, kRelease}}},
+        TranslationCase{"padAAndB",
+                        {Pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A),
+                         Pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A),
+                         Pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B),
+                         Pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_B)},
+                        {{WM_KEYDOWN, VK_APP1, kFirst},
+                         {WM_KEYUP, VK_APP1, kRelease},
+                         {WM_KEYDOWN, kBackKey, kFirst},
+                         {WM_KEYUP, kBackKey, kRelease}}},
         TranslationCase{
             "padPluggedIn", {SDL_Event{SDL_CONTROLLERDEVICEADDED}}, {}, HostAction::OpenController},
         // A window 280 wide: the picture between black borders of 20 pixels.
