@@ -25,15 +25,19 @@ TEST(DesktopExecArgumentTest, QuotesAndEscapesAsTheDesktopEntryRulesAsk) {
   EXPECT_THROW(DesktopExecArgument(QStringLiteral("/h/a\nb")), ESetupError);
 }
 
-TEST(DesktopEntryForProgramTest, ReplacesOnlyTheMainGroupsExec) {
+TEST(DesktopEntryForProgramTest, ReplacesTheProgramOfTheMainGroupAndItsActions) {
   const QByteArray packaged =
       "# made for the menu\r\n[Desktop Entry]\r\nType=Application\r\nName=Vornik\r\n"
       "Exec = vornik --old\r\nExecutable=kept\r\nIcon=vornik\r\n\r\n"
-      "[Desktop Action Other]\r\nExec=vornik --other\r\n";
+      "[Desktop Action Other]\r\nExec=vornik --other %u\r\n\r\n"
+      "[Desktop Action Elsewhere]\r\nExec=vornik-helper --x\r\n\r\n"
+      "[Other Group]\r\nExec=vornik --kept\r\n";
   const QByteArray expected =
       "# made for the menu\n[Desktop Entry]\nType=Application\nName=Vornik\n"
       "Exec=\"/home/u/.local/bin/vornik\"\nExecutable=kept\nIcon=vornik\n\n"
-      "[Desktop Action Other]\nExec=vornik --other\n";
+      "[Desktop Action Other]\nExec=\"/home/u/.local/bin/vornik\" --other %u\n\n"
+      "[Desktop Action Elsewhere]\nExec=vornik-helper --x\n\n"
+      "[Other Group]\nExec=vornik --kept\n";
   EXPECT_EQ(DesktopEntryForProgram(packaged, QStringLiteral("/home/u/.local/bin/vornik")),
             expected);
 }
