@@ -13,7 +13,9 @@ scripts=$(dirname "${BASH_SOURCE[0]}")/../../scripts
 source "$scripts/lib/process-test.sh"
 source "$scripts/lib/virtual-display.sh"
 pid=
-at_exit 'kill $pid $virtual_display_pid 2>/dev/null; wait 2>/dev/null'
+# The game ends while its display is still there, then the server.
+at_exit 'kill $pid 2>/dev/null; wait $pid 2>/dev/null'
+at_exit 'kill $virtual_display_pid 2>/dev/null; wait $virtual_display_pid 2>/dev/null'
 
 # The window is real: on a virtual X server, without SDL's dummy video.
 start_virtual_display "$work" 1280x1024x24 2>&1
