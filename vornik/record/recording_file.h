@@ -8,4 +8,6 @@
 #include "replay/script.h"
 
 // False, with "line N: reason" or the file's own problem, for a file that cannot be watched.
-bool ReadRecording(const std::string& path, std::vector<Command>& commands, std::string& error);
+// `menuKeys`, when given, tells whether the recording was made with menu keys.
+bool ReadRecording(const std::string& path, std::vector<Command>& commands, std::string& error,
+                   bool* menuKeys = nullptr);

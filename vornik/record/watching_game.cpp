@@ -48,7 +48,7 @@ void WatchingGame::Apply(const Command& command) {
     case CommandKind::Tap:
     case CommandKind::StylusDown:
       Game::OnStylusDown(command.x, command.y);
-      if (command.kind == CommandKind::StylusDown || QuitRequested()) break;
+      if (command.kind == CommandKind::StylusDown || recordingQuit_) break;
       [[fallthrough]];
     case CommandKind::StylusUp:
       Game::OnStylusUp(command.x, command.y);
@@ -66,9 +66,9 @@ void WatchingGame::Apply(const Command& command) {
 
 bool WatchingGame::ApplyUntilFrame() {
   while (next_ < recording_.size() && recording_[next_].kind != CommandKind::Tick &&
-         !QuitRequested())
+         !recordingQuit_)
     Apply(recording_[next_++]);
-  return next_ < recording_.size() && !QuitRequested();
+  return next_ < recording_.size() && !recordingQuit_;
 }
 
 void WatchingGame::WaitFor(std::uint64_t time) {
@@ -89,11 +89,11 @@ void WatchingGame::WaitFor(std::uint64_t time) {
 
 HRESULT WatchingGame::OnFrame(CGapiSurface& backBuffer, DWORD frameFlags) {
   if (stopping_) {
-    RequestQuit();
+    Game::RequestQuit();
     return S_OK;
   }
   if (ended_) {
-    if (std::chrono::steady_clock::now() - endedAt_ >= kLastLook) RequestQuit();
+    if (std::chrono::steady_clock::now() - endedAt_ >= kLastLook) Game::RequestQuit();
     return S_OK;
   }
   if (!ApplyUntilFrame()) {
@@ -105,6 +105,11 @@ HRESULT WatchingGame::OnFrame(CGapiSurface& backBuffer, DWORD frameFlags) {
   WaitFor(time);
   clock_.Hold(time);
   return Game::OnFrame(backBuffer, frameFlags);
+}
+
+HRESULT WatchingGame::RequestQuit() {
+  recordingQuit_ = true;
+  return S_OK;
 }
 
 // Like the demo, the player's first key or click ends the playback.

@@ -54,13 +54,15 @@ void RefuseUnlessPlayOnly(const std::string& text) {
 
 // `firstLine`, when given, was read from `script` already.
 int RunScript(std::istream& script, std::optional<std::string> firstLine,
-              const std::string& levelsPath, const std::vector<std::uint8_t>& levels, bool check) {
+              const std::string& levelsPath, const std::vector<std::uint8_t>& levels, bool check,
+              bool menuKeys) {
   VirtualClock clock;
   UseClock(&clock);
   UseRandomSeed(1);
 
   const ShellConfig config = VornikShellConfig();
   Game game(config);
+  game.UseMenuKeys(menuKeys);
   std::string problem;
   if (!levels.empty() && !game.UseLevelSet(levels, &problem))
     FailWithoutSaving("vornik-replay: " + levelsPath + ": " + problem);
@@ -186,8 +188,10 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   const bool streamed = fromInput && firstLine.has_value();
-  int status = RunScript(streamed ? static_cast<std::istream&>(std::cin) : whole,
-                         std::move(firstLine), options.levelsPath, levels.bytes, options.check);
+  const bool menuKeys = options.menuKeys || RecordedWithMenuKeys(whole.str());
+  int status =
+      RunScript(streamed ? static_cast<std::istream&>(std::cin) : whole, std::move(firstLine),
+                options.levelsPath, levels.bytes, options.check, menuKeys);
   // The game wrote its settings when RunScript ended; a failed write is the run's failure too.
   if (!settingsTable.ReportExitSave() && status == 0) status = 1;
   // A folder of the run's own goes, and nothing may write it again on the way out.

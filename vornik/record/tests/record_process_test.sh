@@ -34,6 +34,19 @@ check "recorded session: status 0" '[ "$status" -eq 0 ]'
 check "recorded session: renamed into place" '[ -s "$work/r.txt" ] && [ ! -e "$work/r.txt.part" ]'
 check "recorded session: ends with its final state" 'tail -n 1 "$work/r.txt" | grep -q "^# final {\"time\": "'
 check "the runner finds the same end" '"$runner" --check "$work/r.txt"'
+check "recorded without menu keys: the header says none" '! grep -qx "# menu keys: on" "$work/r.txt"'
+
+# Menu keys from the environment, for launchers that pass no options: the recording says so.
+VORNIK_MENU_KEYS=1 "$game" --record "$work/keys.txt" 2>"$work/record.stderr" &
+recorder=$!
+for _ in $(seq 600); do grep -q '^tick [0-9]' "$work/keys.txt.part" 2>/dev/null && break; sleep 0.05; done
+kill -TERM "$recorder"
+status=0
+wait "$recorder" || status=$?
+check "VORNIK_MENU_KEYS=1: status 0" '[ "$status" -eq 0 ]'
+check "VORNIK_MENU_KEYS=1: the second header line says menu keys" \
+  '[ "$(sed -n 2p "$work/keys.txt")" = "# menu keys: on" ]'
+check "VORNIK_MENU_KEYS=1: the runner finds the same end" '"$runner" --check "$work/keys.txt"'
 
 before=$(device_state)
 status=0

@@ -78,6 +78,27 @@ TEST_F(RecordingFileTest, AHandWrittenScriptMayEndWithoutANewline) {
   EXPECT_EQ(commands.size(), 2u);
 }
 
+TEST_F(RecordingFileTest, TheHeaderSaysWhetherItWasMadeWithMenuKeys) {
+  const struct {
+    const char* text;
+    bool menuKeys;
+  } cases[] = {
+      {"# vornik recording 1: play it\n# menu keys: on\nseed 7\ntick 0\n", true},
+      {"# vornik recording 1: play it\nseed 7\ntick 0\n", false},
+      // Only a header line says it: a comment later in the play is just a comment.
+      {"# vornik recording 1: play it\nseed 7\n# menu keys: on\ntick 0\n", false},
+      {"# menu keys: on\ntick 0\n", false},  // a script of one's own, not a recording
+  };
+  for (const auto& c : cases) {
+    Write(c.text);
+    std::vector<Command> commands;
+    std::string error;
+    bool menuKeys = !c.menuKeys;
+    ASSERT_TRUE(ReadRecording(path_, commands, error, &menuKeys)) << error;
+    EXPECT_EQ(menuKeys, c.menuKeys) << c.text;
+  }
+}
+
 TEST_F(RecordingFileTest, AMissingFileIsRefused) {
   std::vector<Command> commands;
   std::string error;
