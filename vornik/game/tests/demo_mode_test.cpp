@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <thread>
 
 #include "game/tests/game_fixture.h"
+#include "platform/os/tests/paced_thread.h"
 #include "platform/os/window/keys.h"
 
 namespace {
@@ -235,29 +235,27 @@ TEST_F(DemoModeTest, StoresNothingOfTheBotsGameAndHandsThePlayersValuesBack) {
 // As in the program: the bot plays on the frame thread while the player's key arrives on the
 // window thread.
 TEST_F(DemoModeTest, APlayersKeyOnTheWindowThreadStopsTheBotOnTheFrameThread) {
-  // The bot's time is counted in frames, never in the test machine's seconds.
-  std::atomic<bool> stop{false};
-  std::atomic<bool> outOfFrames{false};
-  std::atomic<int> frames{0};
-  std::thread frameThread([&] {
-    for (int i = 0; i < 30 * 600 && !stop; ++i) {
-      clock_.now += 33;
-      game_->OnFrame(backBuffer_, 0);
-      ++frames;
-    }
-    outOfFrames = true;
+  // The bot's time is counted in frames, never in the test machine's seconds; each frame runs
+  // beside what this thread does meanwhile, paced as the frame timer paces the real thread.
+  test_threads::PacedThread frameThread([&] {
+    clock_.now += 33;
+    game_->OnFrame(backBuffer_, 0);
   });
-  auto waitFor = [&](auto condition) {
-    while (!condition() && !outOfFrames) std::this_thread::yield();
+  auto framesUntil = [&](auto condition) {
+    for (int i = 0; i < 30 * 600; ++i) {
+      frameThread.Start();
+      const bool met = condition();
+      frameThread.Await();
+      if (met) return true;
+    }
     return condition();
   };
-  EXPECT_TRUE(waitFor([&] { return game_->Rules().Score() > 0; })) << "the bot never scored";
+  EXPECT_TRUE(framesUntil([&] { return game_->Rules().Score() > 0; })) << "the bot never scored";
+  frameThread.Start();
   game_->OnKeyDown(VK_UP, keys_);
+  frameThread.Await();
   // Frames go on after the key: a bot still playing would tap the menu away.
-  const int seen = frames;
-  EXPECT_TRUE(waitFor([&] { return frames >= seen + 30; }));
-  stop = true;
-  frameThread.join();
+  for (int i = 0; i < 30; ++i) frameThread.Step();
   EXPECT_FALSE(game_->Rules().GameRunning());
   EXPECT_EQ(game_->Rules().Score(), 0);
   EXPECT_FALSE(game_->Demonstrating());

@@ -2,10 +2,10 @@
 
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "game/tests/game_fixture.h"
+#include "platform/os/tests/paced_thread.h"
 #include "screens/panel_kind.h"
 
 namespace {
@@ -265,24 +265,19 @@ TEST_F(PanelInputTest, WithTwoPanelsTheOneBeneathTakesTheStylusOnceTheTopCloses)
 
 // The window thread plays through the menus while the frame thread draws the top panel under the
 // lock and steps whenever none is open; run under ThreadSanitizer this proves the hooks race-free.
+// Each round's tap or key runs beside one frame, paced as the frame timer paces the real thread.
 TEST_F(PanelInputTest, TappingThroughPanelsWhileTheFrameThreadDrawsAndSteps) {
   auto game = MakeGame();
   game->SetEventListener(nullptr);
   CGapiSurface screen;
   ASSERT_EQ(GD_OK, screen.CreateSurface(GDSURFACE_SYSTEMMEMORY, 240, 320));
-  std::atomic<bool> done{false};
-  std::atomic<int> frames{0};
-  std::thread frameThread([&] {
-    while (!done) {
-      game->LockPanels();
-      if (Panel* top = game->TopmostPanel()) top->Draw(screen);
-      game->UnlockPanels();
-      if (!game->PanelShowing()) {
-        clock_.now += 40;
-        game->StepGame();
-      }
-      ++frames;
-      std::this_thread::yield();
+  test_threads::PacedThread frameThread([&] {
+    game->LockPanels();
+    if (Panel* top = game->TopmostPanel()) top->Draw(screen);
+    game->UnlockPanels();
+    if (!game->PanelShowing()) {
+      clock_.now += 40;
+      game->StepGame();
     }
   });
 
@@ -290,7 +285,7 @@ TEST_F(PanelInputTest, TappingThroughPanelsWhileTheFrameThreadDrawsAndSteps) {
   CGapiInput().GetKeyList(&keys);
   const DWORD difficulties[] = {kEasyButton, kNormalButton, kHardButton, kCrazyButton};
   int gamesChosen = 0;
-  for (int round = 0; round < 300; ++round) {
+  auto play = [&](int round) {
     const GameSnapshot shot = game->Snapshot();
     if (shot.panels.empty()) {
       if (shot.gameRunning) {
@@ -298,7 +293,7 @@ TEST_F(PanelInputTest, TappingThroughPanelsWhileTheFrameThreadDrawsAndSteps) {
       } else {
         game->ShowMainMenu();
       }
-      continue;
+      return;
     }
     DWORD button = kOkButton;
     const DWORD kind = shot.panels.back().kind;
@@ -311,10 +306,12 @@ TEST_F(PanelInputTest, TappingThroughPanelsWhileTheFrameThreadDrawsAndSteps) {
       ++gamesChosen;
       EXPECT_EQ(round % 4, game->Snapshot().difficulty);
     }
+  };
+  for (int round = 0; round < 300 && !HasFatalFailure(); ++round) {
+    frameThread.Start();
+    play(round);
+    frameThread.Await();
   }
-  while (frames < 100) std::this_thread::yield();
-  done = true;
-  frameThread.join();
   EXPECT_GT(gamesChosen, 10);
 }
 

@@ -5,18 +5,12 @@
 set -euo pipefail
 game=$1
 runner=$2
-work=$(mktemp -d)
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/lib/process-test.sh"
 recorder= running=
-trap 'kill "$recorder" "$running" 2>/dev/null || true; rm -rf "$work"' EXIT
-export VORNIK_DEVICE_DIR=$work/device XDG_RUNTIME_DIR=$work/runtime VORNIK_HEADLESS=1
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-mkdir -p "$XDG_RUNTIME_DIR" "$VORNIK_DEVICE_DIR" "$work/readonly"
-failures=0
-checks=0
-check() {
-  checks=$((checks + 1))
-  if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi
-}
+at_exit 'kill $recorder $running 2>/dev/null'
+private_game_environment
+export VORNIK_HEADLESS=1
+mkdir -p "$VORNIK_DEVICE_DIR" "$work/readonly"
 # Every file of the device folder with its bytes' digest, and the names of every folder.
 device_state() { (cd "$VORNIK_DEVICE_DIR" && find . -type d | sort && find . -type f -exec sha256sum {} + | sort); }
 
@@ -105,5 +99,4 @@ check "a .part left behind: one line naming it" \
 check "a .part left behind (a link to another file): both files as they were" \
   '[ "$(keep_state)" = "$kept" ] && [ "$(cat "$work/keep.txt.part")" = "another file" ]'
 
-echo "$((checks - failures)) passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish_checks

@@ -45,6 +45,9 @@ bool EnsureOpen(Output& output) {
   if (output.unavailable) return false;
   QuietenAudioLibraryErrors();
   bool initialisedHere = SDL_WasInit(SDL_INIT_AUDIO) == 0;
+  // SIGTERM and SIGINT are the window's to take (or end the process): SDL would turn them into
+  // a quit event that nothing reads where no window runs.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (initialisedHere && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     output.unavailable = true;
     return false;

@@ -138,8 +138,9 @@ std::unique_ptr<HostWindow> HostWindow::Create(const std::string& title,
     return nullptr;
   }
   SDL_SetWindowMinimumSize(self->window_, kDisplayWidth / 2, kDisplayHeight / 2);
+  // The whole set goes in one property change: SDL's one icon first would show a reader half.
   RgbaImage icon;
-  if (!iconPng.empty() && DecodePng(iconPng, icon)) {
+  if (!ShowIconSet(self->window_) && !iconPng.empty() && DecodePng(iconPng, icon)) {
     if (SDL_Surface* surface =
             SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
                                                icon.width * 4, SDL_PIXELFORMAT_RGBA32)) {
@@ -147,7 +148,6 @@ std::unique_ptr<HostWindow> HostWindow::Create(const std::string& title,
       SDL_FreeSurface(surface);
     }
   }
-  ShowIconSet(self->window_);
   self->headless_ = headless;
   self->setupDone_ = headless;
   self->UpdateLayout();

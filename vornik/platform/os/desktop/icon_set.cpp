@@ -11,11 +11,11 @@
 #include <X11/Xlib.h>
 #endif
 
-void ShowIconSet([[maybe_unused]] SDL_Window* window) {
+bool ShowIconSet([[maybe_unused]] SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
   // _NET_WM_ICON: for each size its width, height and ARGB pixels, one CARDINAL each; Xlib
   // passes 32-bit properties as longs.
   std::vector<unsigned long> property;
@@ -31,12 +31,15 @@ void ShowIconSet([[maybe_unused]] SDL_Window* window) {
                          static_cast<unsigned long>(p[1]) << 8 | p[2]);
     }
   }
-  if (property.empty()) return;
+  if (property.empty()) return false;
   Display* display = info.info.x11.display;
   XChangeProperty(display, info.info.x11.window, XInternAtom(display, "_NET_WM_ICON", False),
                   XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(property.data()),
                   static_cast<int>(property.size()));
   XFlush(display);
+  return true;
+#else
+  return false;
 #endif
 }

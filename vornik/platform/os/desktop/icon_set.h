@@ -16,5 +16,5 @@ struct DesktopIcon {
 std::span<const DesktopIcon> DesktopIconSet();
 
 // Gives the window the whole set as its icon where the window system takes several sizes (X11's
-// _NET_WM_ICON); elsewhere the one icon SDL was given stays.
-void ShowIconSet(SDL_Window* window);
+// _NET_WM_ICON), in one property change; false elsewhere, where SDL's one icon is to be given.
+bool ShowIconSet(SDL_Window* window);

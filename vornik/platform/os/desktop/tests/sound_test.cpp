@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <thread>
 
@@ -93,6 +94,29 @@ TEST_F(SoundTest, ManyThreadsPlayingAtOnceIsHarmless) {
   }
   for (auto& thread : threads) thread.join();
   PlaySoundW(nullptr, nullptr, 0);
+}
+
+// The game takes SIGTERM and SIGINT itself, from its window; opening the sound output must not
+// let SDL catch them first into a quit event that nobody reads where no window runs.
+TEST_F(SoundTest, OpeningTheOutputLeavesTheCloseSignalsAlone) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, audio never opened
+  EXPECT_EXIT(
+      {
+        std::signal(SIGINT, SIG_DFL);  // as a program started from a terminal has it
+        std::vector<std::uint8_t> wave = WaveBuilder().Build();
+        if (PlaySoundW(Memory(wave), nullptr, SND_MEMORY | SND_ASYNC) != TRUE) std::exit(1);
+        std::raise(SIGINT);
+        std::exit(2);
+      },
+      ::testing::KilledBySignal(SIGINT), "");
+  EXPECT_EXIT(
+      {
+        std::signal(SIGTERM, SIG_DFL);
+        if (!PrepareSoundOutput()) std::exit(1);
+        std::raise(SIGTERM);
+        std::exit(2);
+      },
+      ::testing::KilledBySignal(SIGTERM), "");
 }
 
 TEST(SoundWithoutOutput, FailsQuietly) {
