@@ -11,13 +11,13 @@ runs=${2:-3}
 game=${VORNIK_BINARY:-build/release/vornik/vornik}
 read -r -a args <<<"${VORNIK_ARGS---demo}"
 work=$(mktemp -d)
-trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+xvfb=
+trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 
-display=:$((100 + RANDOM % 400))
+source scripts/lib/virtual-display.sh
 # 1024 lines high: ~85 % of that gives the 2x scale.
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-sleep 1
+start_virtual_display "$work" 1280x1024x24 || exit 1
+xvfb=$virtual_display_pid display=$DISPLAY
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 

@@ -17,11 +17,10 @@ work=$(mktemp -d)
 xvfb='' xev='' stamper=''
 trap 'kill $stamper $xev $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 
-display=:$((100 + RANDOM % 400))
+source scripts/lib/virtual-display.sh
 # 1024 lines high: ~85 % of that gives the game its 2x scale, the bare program's size.
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.05; done
+start_virtual_display "$work" 1280x1024x24 || exit 1
+xvfb=$virtual_display_pid display=$DISPLAY
 
 # Every top-level window mapped on the display, stamped the moment xev reports it.
 mkfifo "$work/events"

@@ -6,21 +6,12 @@
 set -uo pipefail
 version=$1
 shift
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export VORNIK_DEVICE_DIR=$work/device XDG_RUNTIME_DIR=$work/runtime SDL_VIDEODRIVER=dummy \
-  SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=offscreen APPMANAGER_NO_MESSAGE_BOX=1 \
-  SETUP_REGISTRY=$work/registry HOME=$work/home XDG_CONFIG_HOME=$work/config \
-  XDG_STATE_HOME=$work/state XDG_DATA_HOME=$work/data
-mkdir -p "$XDG_RUNTIME_DIR" "$HOME"
-chmod 700 "$XDG_RUNTIME_DIR"
-failures=0
-check() {
-  if eval "$2"; then echo "ok: $1"; else
-    echo "FAILED: $1"
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/process-test.sh"
+private_game_environment
+export QT_QPA_PLATFORM=offscreen APPMANAGER_NO_MESSAGE_BOX=1 SETUP_REGISTRY=$work/registry \
+  HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state \
+  XDG_DATA_HOME=$work/data
+mkdir -p "$HOME"
 cwd=$work/cwd
 # Runs a program inside the empty folder $cwd.
 run() {
@@ -56,5 +47,4 @@ for program in "$@"; do
   run "$program" --version out.file in.file
   check "$name --version with file names: no file written" "$nothing_written"
 done
-echo "$failures failed"
-[ "$failures" -eq 0 ]
+finish_checks

@@ -5,19 +5,8 @@
 # Usage: install_test.sh <build dir> <version> <file list> <desktop entry> <metainfo>
 set -uo pipefail
 build=$1 version=$2 expected=$3 desktop=$4 metainfo=$5
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export VORNIK_DEVICE_DIR=$work/device XDG_RUNTIME_DIR=$work/runtime SDL_VIDEODRIVER=dummy \
-  SDL_AUDIODRIVER=dummy
-mkdir -p "$XDG_RUNTIME_DIR"
-failures=0
-check() {
-  if eval "$2"; then echo "ok: $1"; else
-    echo "FAILED: $1"
-    failures=$((failures + 1))
-    return 1
-  fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/process-test.sh"
+private_game_environment
 # Width, height, bit depth and colour type from a PNG's header.
 png_header() {
   od -An -tu1 -j16 -N10 "$1" |
@@ -28,12 +17,12 @@ run() { status=0; "$@" >"$work/out" 2>"$work/err" || status=$?; }
 run desktop-file-validate "$desktop"
 check "desktop-file-validate: accepted without a word" '[ "$status" -eq 0 ] && [ ! -s "$work/out" ] && [ ! -s "$work/err" ]'
 run appstreamcli validate --no-net --pedantic "$metainfo"
-check "appstreamcli validate --pedantic: accepted" '[ "$status" -eq 0 ]' || cat "$work/out"
+check "appstreamcli validate --pedantic: accepted" '[ "$status" -eq 0 ]' "$work/out"
 check "metainfo: the project's version" 'grep -q "<release version=\"$version\"" "$metainfo"'
 
 prefix=$work/prefix
 run cmake --install "$build" --prefix "$prefix"
-check "cmake --install: succeeds" '[ "$status" -eq 0 ]' || cat "$work/err"
+check "cmake --install: succeeds" '[ "$status" -eq 0 ]' "$work/err"
 (cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort) >"$work/files"
 check "installed: exactly the listed files" 'diff <(LC_ALL=C sort "$expected") "$work/files"'
 check "installed desktop entry: the one checked above" \
@@ -45,8 +34,8 @@ check "changelog: its newest entry is the project's version" \
 for page in "$prefix"/share/man/man6/*.6.gz; do
   name=$(basename "$page")
   run bash -c 'zcat "$1" | groff -ww -man -Tutf8 -z' - "$page"
-  check "man page $name: renders without warnings" '[ "$status" -eq 0 ] && [ ! -s "$work/err" ]' ||
-    cat "$work/err"
+  check "man page $name: renders without warnings" '[ "$status" -eq 0 ] && [ ! -s "$work/err" ]' \
+    "$work/err"
   check "man page $name: the project's version" 'zcat "$page" | grep -q "\"vornik $version\""'
 done
 for section in OPTIONS KEYS FILES ENVIRONMENT "EXIT STATUS"; do
@@ -81,5 +70,4 @@ run "$prefix/games/vornik" --help
 check "installed vornik --help: runs" '[ "$status" -eq 0 ] && grep -q -- --levels "$work/out"'
 check "no configuration or data file written by --version or --help" '[ ! -e "$VORNIK_DEVICE_DIR" ]'
 
-echo "$failures failed"
-[ "$failures" -eq 0 ]
+finish_checks

@@ -9,50 +9,34 @@ game=$1 entry=$2
 for tool in Xvfb xprop xwininfo; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
-work=$(mktemp -d)
-xvfb= pid=
-trap 'kill $pid $xvfb 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
-failures=0
-check() {
-  if eval "$2"; then echo "ok: $1"; else
-    echo "FAILED: $1"
-    failures=$((failures + 1))
-    return 1
-  fi
-}
+scripts=$(dirname "${BASH_SOURCE[0]}")/../../scripts
+source "$scripts/lib/process-test.sh"
+source "$scripts/lib/virtual-display.sh"
+pid=
+# The game ends while its display is still there, then the server.
+at_exit 'kill $pid 2>/dev/null; wait $pid 2>/dev/null'
+at_exit 'kill $virtual_display_pid 2>/dev/null; wait $virtual_display_pid 2>/dev/null'
 
-# A loaded machine (the sanitizer suites run two at a time) can take many seconds to bring a
-# server up, so the waits below are long; each ends as soon as its condition holds. A server that
-# dies or stays silent is started again, and what it said is shown.
-for attempt in 1 2 3; do
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  xvfb=$!
-  for _ in $(seq 600); do
-    [ -s "$work/display" ] && break 2
-    kill -0 "$xvfb" 2>/dev/null || break
-    sleep 0.05
-  done
-  kill "$xvfb" 2>/dev/null
-  echo "Xvfb gave no display (attempt $attempt):"
-  cat "$work/xvfb.log"
-done
-[ -s "$work/display" ] || { echo "FAILED: Xvfb gave no display"; exit 1; }
-export DISPLAY=:$(cat "$work/display")
+# The window is real: on a virtual X server, without SDL's dummy video.
+start_virtual_display "$work" 1280x1024x24 2>&1
+require "Xvfb gives a display" '[ -n "$virtual_display_pid" ]'
+private_game_environment
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY SDL_VIDEO_X11_WMCLASS SDL_VIDEO_WAYLAND_WMCLASS
-export SDL_AUDIODRIVER=dummy VORNIK_DEVICE_DIR=$work/device XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 "$game" >"$work/out" 2>"$work/err" &
 pid=$!
-window=
+# The window exists (unmapped) before it is shown: what is checked is the window once shown.
+window= shown=
 for _ in $(seq 1200); do
   window=$(xwininfo -root -children 2>/dev/null | awk '/"Vornik"/ { print $1; exit }')
-  icon=$([ -n "$window" ] && xprop -id "$window" _NET_WM_ICON 2>/dev/null | head -1)
-  [[ $icon == *=* ]] && break
+  shown=$([ -n "$window" ] && xwininfo -id "$window" 2>/dev/null | grep -c 'Map State: IsViewable')
+  [ "$shown" = 1 ] && break
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.05
 done
-check "the game's window is there" '[ -n "$window" ]' || { cat "$work/err"; exit 1; }
+require "the game's window is there" '[ -n "$window" ]' "$work/err"
+check "the game's window is shown" '[ "$shown" = 1 ]'
+icon=$(xprop -id "$window" _NET_WM_ICON 2>/dev/null | head -1)
 
 class=$(xprop -id "$window" WM_CLASS)
 wanted=$(sed -n 's/^StartupWMClass=//p' "$entry")
@@ -66,5 +50,4 @@ check "the icon comes at every size of the icon set ($sizes)" \
 size=$(xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
 check "opens at 3x on 1280x1024 ($size)" '[ "$size" = "720x960" ]'
 
-echo "$failures failed"
-[ "$failures" -eq 0 ]
+finish_checks

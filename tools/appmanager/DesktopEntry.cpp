@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <QStringList>
+#include <vector>
 
 #include "core/SetupError.h"
 
@@ -17,6 +18,16 @@ bool IsKeyLine(const QString& line, QStringView key) {
   if (!line.startsWith(key)) return false;
   const QStringView rest = QStringView(line).sliced(key.size()).trimmed();
   return rest.startsWith(u'=');
+}
+
+QString ValueOf(const QString& line) {
+  return line.sliced(line.indexOf(u'=') + 1).trimmed();
+}
+
+// The first word of an Exec value: the program it starts (unquoted names only; the package's
+// entry names the game plainly).
+QString ProgramOf(const QString& execValue) {
+  return execValue.section(u' ', 0, 0, QString::SectionSkipEmpty);
 }
 
 }  // namespace
@@ -55,22 +66,64 @@ QByteArray DesktopEntryForProgram(const QByteArray& packaged, const QString& pro
   bool replaced = false;
   qsizetype mainGroupLine = -1;
   bool iconSet = iconName.isEmpty();
+  QString packagedProgram;  // what the main group's Exec started, as packaged
+  std::vector<qsizetype> actionExecLines;
+  bool inAction = false;
   for (qsizetype i = 0; i < lines.size(); ++i) {
     QString& line = lines[i];
     if (line.startsWith(u'[')) {
       inMainGroup = line.trimmed() == kMainGroup;
+      inAction = line.startsWith(QStringLiteral("[Desktop Action "));
       if (inMainGroup && !sawMainGroup) mainGroupLine = i;
       sawMainGroup = sawMainGroup || inMainGroup;
     } else if (inMainGroup && !iconName.isEmpty() && IsKeyLine(line, u"Icon")) {
       line = QStringLiteral("Icon=") + iconName;
       iconSet = true;
     } else if (inMainGroup && IsKeyLine(line, u"Exec")) {
+      packagedProgram = ProgramOf(ValueOf(line));
       line = QStringLiteral("Exec=") + DesktopExecArgument(programPath);
       replaced = true;
+    } else if (inAction && IsKeyLine(line, u"Exec")) {
+      actionExecLines.push_back(i);
     }
+  }
+  // An action that starts the same program (the game with other options) starts the installed
+  // one too, with its own options: the user's PATH need not hold the install folder.
+  for (const qsizetype i : actionExecLines) {
+    const QString value = ValueOf(lines[i]);
+    const QString program = ProgramOf(value);
+    if (packagedProgram.isEmpty() || program != packagedProgram) continue;
+    const QString options = value.sliced(value.indexOf(program) + program.size());
+    lines[i] = QStringLiteral("Exec=") + DesktopExecArgument(programPath) + options;
   }
   if (!sawMainGroup) throw EntryError(QStringLiteral("has no [Desktop Entry] group."));
   if (!replaced) throw EntryError(QStringLiteral("has no Exec key."));
   if (!iconSet) lines.insert(mainGroupLine + 1, QStringLiteral("Icon=") + iconName);
   return lines.join(u'\n').toUtf8();
+}
+
+QByteArray WithUninstallAction(const QByteArray& entry, const QString& uninstallerPath) {
+  QStringList lines = QString::fromUtf8(entry).split(u'\n');
+  while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
+  bool inMainGroup = false;
+  qsizetype endOfMainGroup = -1;
+  bool listed = false;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    QString& line = lines[i];
+    if (line.startsWith(u'[')) {
+      if (inMainGroup) endOfMainGroup = i;
+      inMainGroup = line.trimmed() == kMainGroup;
+    } else if (inMainGroup && IsKeyLine(line, u"Actions")) {
+      if (!line.trimmed().endsWith(u';')) line += u';';
+      line += QStringLiteral("Uninstall;");
+      listed = true;
+    }
+  }
+  if (inMainGroup) endOfMainGroup = lines.size();
+  if (!listed) lines.insert(endOfMainGroup, QStringLiteral("Actions=Uninstall;"));
+  lines << QString() << QStringLiteral("[Desktop Action Uninstall]")
+        << QStringLiteral("Name=Uninstall") << QStringLiteral("Name[de]=Deinstallieren")
+        << QStringLiteral("Name[fr]=D\u00E9sinstaller")
+        << QStringLiteral("Exec=%1 --uninstall --confirm").arg(DesktopExecArgument(uninstallerPath));
+  return (lines.join(u'\n') + u'\n').toUtf8();
 }

@@ -10,6 +10,8 @@ GameCommandLine ParseGameCommandLine(const std::vector<std::string_view>& args) 
       result.options.version = true;
     } else if (arg == "--demo") {
       result.options.demo = true;
+    } else if (arg == "--menu-keys") {
+      result.options.menuKeys = true;
     } else if (arg == "--levels" || arg.starts_with("--levels=")) {
       std::string_view path;
       if (arg != "--levels") {
@@ -48,23 +50,33 @@ GameCommandLine ParseGameCommandLine(const std::vector<std::string_view>& args) 
   return result;
 }
 
+bool MenuKeysAsked(const char* environmentValue) {
+  return environmentValue != nullptr && std::string_view(environmentValue) == "1";
+}
+
 std::string GameUsage() {
-  return "Usage: vornik [--demo | --record FILE | --watch FILE] [--levels FILE]\n"
+  return "Usage: vornik [--demo | --record FILE | --watch FILE] [--menu-keys]\n"
+         "              [--levels FILE]\n"
          "A snake game for a 240x320 handheld screen.\n"
          "\n"
          "  --demo          play by itself until a key or a click; nothing of the\n"
          "                  bot's game is stored\n"
          "  --levels FILE   play the level set in FILE instead of the built-in one\n"
+         "  --menu-keys     the title, the menus and the boxes take keys too: arrows,\n"
+         "                  W A S D or the D-pad choose a button, Enter, Space or the\n"
+         "                  gamepad's A press it, Escape or B mean OK on a box and\n"
+         "                  Resume on the game's menu (also VORNIK_MENU_KEYS=1)\n"
          "  --record FILE   play as always and write the session to FILE, a script\n"
          "                  that vornik-replay plays again; FILE is replaced only by a\n"
          "                  recording (exit status 3 when the game was running already),\n"
          "                  and a FILE.part left behind is refused, never written over\n"
-         "  --watch FILE    show a recording; only a key or a click ends it\n"
+         "  --watch FILE    show a recording (with menu keys if it was made with them);\n"
+         "                  only a key or a click ends it\n"
          "  --help          show this text\n"
          "  --version       show the program's name and version\n"
          "\n"
-         "Keys and a gamepad steer and open the menu; the title, menus and boxes take\n"
-         "only the mouse or a touch screen.\n"
+         "Keys and a gamepad steer and open the menu; without --menu-keys the title,\n"
+         "menus and boxes take only the mouse or a touch screen, as on the handheld.\n"
          "Settings and saved games live in $VORNIK_DEVICE_DIR\n"
          "(default $XDG_DATA_HOME/vornik/device).\n"
          "\n"

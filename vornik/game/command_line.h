@@ -1,5 +1,6 @@
 #pragma once
-// The game's command line: --help, --version, --demo and --levels FILE.
+// The game's command line: --help, --version, --demo, --menu-keys, --levels FILE, --record FILE
+// and --watch FILE; and the environment's VORNIK_MENU_KEYS.
 
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@ struct GameOptions {
   bool help = false;
   bool version = false;
   bool demo = false;
+  bool menuKeys = false;   // the title, menus and boxes take keys too
   std::string levelsPath;  // empty: the built-in level set
   std::string recordPath;  // --record: where the session is written down
   std::string watchPath;   // --watch: the recording to show
@@ -21,6 +23,9 @@ struct GameCommandLine {
 
 // `args` without the program name.
 GameCommandLine ParseGameCommandLine(const std::vector<std::string_view>& args);
+
+// Whether the value of VORNIK_MENU_KEYS (null when unset) asks for menu keys: only "1" does.
+bool MenuKeysAsked(const char* environmentValue);
 
 // What --help prints.
 std::string GameUsage();

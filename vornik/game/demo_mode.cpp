@@ -64,18 +64,10 @@ bool DemoGame::EndDemo() {
     // The player's high score is the one to beat again, and the HUD shows it.
     const std::lock_guard rules(Rules().Mutex());
     demoStore_.HandOver();
-    Rules().LoadHighScore();
   }
-  // The title's own end opens the main menu.
-  if (TitleShowing()) {
-    EndTitleSoon();
-    return true;
-  }
-  LockPanels();
-  const Panel* top = TopmostPanel();
-  const bool menuOpen = top != nullptr && top->Kind() == PanelKind::MainMenu;
-  UnlockPanels();
-  if (!menuOpen) ShowMainMenu();
+  // The bot's game is not handed over: left under the menu, Save Game would store it and Resume
+  // would carry its points into the player's high score.
+  DropGame();
   return true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The game playing by itself: the bot steers through the game's own key handler and confirms
-// the panels, until the player's first key or tap hands the game over at the main menu. Nothing of
-// the bot's game is stored: no high score, no saved game, no theme; the player's values are in
-// play again from the hand-over.
+// the panels, until the player's first key or tap ends the bot's game and leaves the player at
+// the main menu without a game. Nothing of the bot's game is stored: no high score, no saved
+// game, no theme; the player's values are in play again from the hand-over.
 
 #include <atomic>
 #include <mutex>

@@ -37,6 +37,7 @@ void Game::StepIfDue(DWORD now) {
 HRESULT Game::OnFrame(CGapiSurface& backBuffer, DWORD) {
   DWORD now = GetTickCount();
   StepIfDue(now);
+  rules_.DrawPlayfieldIfStale();
 
   backBuffer.BltFast(0, 0, &rules_.Picture().playfieldSurface, nullptr, GDBLTFAST_KEYSRC, nullptr);
   DrawHud(now);

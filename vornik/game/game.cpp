@@ -65,6 +65,18 @@ void Game::LoadSavedGame() {
   if (!rules_.LoadSavedGame(GetTickCount())) ShowMainMenu();
 }
 
+void Game::DropGame() {
+  const BothLocks locks(*this);
+  panels_.Clear();
+  rules_.EndGame();
+  rules_.LoadHighScore();
+  // The title's own end opens the main menu.
+  if (TitleShowing())
+    EndTitleSoon();
+  else
+    ShowMainMenu();
+}
+
 void Game::ShowRulesMessage(RulesMessage message) {
   if (message == RulesMessage::None) return;
   ShowMessage(MessageText(message), message == RulesMessage::LevelComplete
@@ -76,6 +88,15 @@ void Game::ShowMainMenu() {
   menuBeingBuilt_ = true;
   PushPanel(BuildMainMenu(instance_, rules_.GameRunning()));
   menuBeingBuilt_ = false;
+}
+
+void Game::PushPanel(std::unique_ptr<Panel> panel) {
+  if (panel && menuKeys_) {
+    GDKEYLIST keys{};
+    input_.GetKeyList(&keys);
+    panel->TakeKeys(keys);
+  }
+  panels_.Push(std::move(panel));
 }
 
 void Game::ShowDifficultyChoice() {

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <atomic>
+#include <bitset>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -33,10 +34,25 @@ class Game : public GameShell, private RulesEffects {
   HRESULT OnInitSystem() override;
   HRESULT OnCreateVideo(CGapiDisplay& display, HINSTANCE instance) override;
   HRESULT OnFrame(CGapiSurface& backBuffer, DWORD frameFlags) override;
+  // Keys as the window delivers them; with menu keys their repeats too: a key that goes down
+  // again before it came up is the keyboard repeating it, and only a moving choice takes one.
   HRESULT OnKeyDown(DWORD key, GDKEYLIST& keyList) override;
+  HRESULT OnKeyUp(DWORD key, GDKEYLIST& keyList) override;
   HRESULT OnStylusDown(LONG x, LONG y) override;
   HRESULT OnStylusMove(LONG x, LONG y) override;
   HRESULT OnStylusUp(LONG x, LONG y) override;
+  LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  // Menu keys: the title, the menus and the boxes answer keys too (off by default, as on the
+  // handheld, where no key closes a panel). Set before the game runs.
+  void UseMenuKeys(bool on);
+  bool MenuKeys() const { return menuKeys_; }
+  // The handheld's key a desktop key stands for: with menu keys, the gamepad's B is the menu key.
+  DWORD KeyMeant(DWORD key, const GDKEYLIST& keyList) const;
+  // Whether the key being handled on this thread is the menu-key press the desktop makes up when
+  // the window loses the keyboard: it pauses a running game and does nothing on a panel, with
+  // menu keys as without.
+  static bool KeyFromFocusLoss();
 
   // Steers by a tap on the playfield or the HUD's pad; only while a game runs and no panel is open.
   void SteerByStylus(LONG x, LONG y);
@@ -58,7 +74,7 @@ class Game : public GameShell, private RulesEffects {
   void ShowMessage(std::u16string_view text, PanelKind kind);
   void LockPanels() { panels_.Lock(); }
   void UnlockPanels() { panels_.Unlock(); }
-  void PushPanel(std::unique_ptr<Panel> panel) { panels_.Push(std::move(panel)); }
+  void PushPanel(std::unique_ptr<Panel> panel);
   Panel* TopmostPanel() { return panels_.Topmost(); }
   void CloseTopPanel() { panels_.CloseTop(); }
   bool PanelShowing() const { return panels_.Showing(); }
@@ -96,10 +112,15 @@ class Game : public GameShell, private RulesEffects {
   // A game that keeps the rules' values elsewhere than in the settings table (the demo's).
   Game(const ShellConfig& config, GameStore& store);
   void WriteThemeReward(std::int32_t finishedLevel) override;
+  // Ends the game in play without a trace (no panel, no counts, nothing stored) and goes on as
+  // the program starts: the title while it shows, else the main menu without a game.
+  void DropGame();
 
  private:
-  // What a panel button does once lifted on.
+  // What a panel button does once lifted on, or pressed with a key.
   void ActOnPanelButton(PanelKind kind, DWORD id);
+  // Whether the key being handled is the player's own for the title and the panels.
+  bool PlayersKey() const;
   // Opens the panel a step asked for, once the rules lock is released.
   void ShowRulesMessage(RulesMessage message);
   HRESULT CreatePictures(HINSTANCE instance);
@@ -135,4 +156,6 @@ class Game : public GameShell, private RulesEffects {
   std::atomic<DWORD> titleStartTick_{0};
   std::atomic<std::int32_t> soundOff_{0};
   std::atomic<GameEvents*> listener_{nullptr};
+  std::atomic<bool> menuKeys_{false};
+  std::bitset<256> heldKeys_;  // under the panel lock; key codes are bytes
 };

@@ -2,6 +2,7 @@
 // return its status.
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,8 +20,9 @@
 namespace {
 
 template <typename GameType>
-int Play(const std::string& levelsPath, const std::vector<std::uint8_t>& levels) {
+int Play(const std::string& levelsPath, const std::vector<std::uint8_t>& levels, bool menuKeys) {
   GameType game(VornikShellConfig());
+  game.UseMenuKeys(menuKeys);
   std::string problem;
   if (!levels.empty() && !game.UseLevelSet(levels, &problem)) {
     std::fprintf(stderr, "vornik: %s: %s\n", levelsPath.c_str(), problem.c_str());
@@ -58,13 +60,15 @@ int main(int argc, char** argv) {
   }
   if (!options.watchPath.empty())
     WatchRecording(options.watchPath, options.levelsPath, levels.bytes);
+  const bool menuKeys = options.menuKeys || MenuKeysAsked(std::getenv("VORNIK_MENU_KEYS"));
   // One seed for the whole session, drawn at start: all a recording needs of the random source.
   const std::uint64_t seed = DrawRandomSeed();
   UseRandomSeed(seed);
-  int status = !options.recordPath.empty()
-                   ? PlayRecorded(options.recordPath, seed, options.levelsPath, levels.bytes)
-               : options.demo ? Play<DemoGame>(options.levelsPath, levels.bytes)
-                              : Play<Game>(options.levelsPath, levels.bytes);
+  int status =
+      !options.recordPath.empty()
+          ? PlayRecorded(options.recordPath, seed, options.levelsPath, levels.bytes, menuKeys)
+      : options.demo ? Play<DemoGame>(options.levelsPath, levels.bytes, menuKeys)
+                     : Play<Game>(options.levelsPath, levels.bytes, menuKeys);
   // The game has written its settings on the way out; values that did not reach the disk are a
   // failure even when the game itself went well.
   if (!settingsTable.ReportExitSave() && status == 0) status = 1;

@@ -3,7 +3,8 @@
 #include "replay/recording_check.h"
 #include "replay/script_file.h"
 
-bool ReadRecording(const std::string& path, RecordedPlay& play, std::string& error) {
+bool ReadRecording(const std::string& path, RecordedPlay& play, std::string& error,
+                   bool* menuKeys) {
   std::string text;
   if (!ReadScriptFile(path, text, error)) return false;
   if (const std::string why = NotARecording(text); !why.empty()) {
@@ -11,6 +12,7 @@ bool ReadRecording(const std::string& path, RecordedPlay& play, std::string& err
     return false;
   }
   if (!CheckRecordedPlay(text, error)) return false;
+  if (menuKeys) *menuKeys = RecordedWithMenuKeys(text);
   play = RecordedPlay(std::move(text));
   return true;
 }

@@ -35,6 +35,7 @@ RecordingGame::~RecordingGame() {
 void RecordingGame::WriteStart(std::uint64_t seed) {
   const std::lock_guard lock(order_);
   writer_.Line(kRecordingHeaderLine);
+  if (MenuKeys()) writer_.Line(std::string(kMenuKeysHeader));
   writer_.Line("seed " + std::to_string(seed));
   for (const SettingSlot slot : kRecordedSettings)
     writer_.Line("setting " + std::string(SettingName(slot)) + ' ' +
@@ -79,16 +80,24 @@ HRESULT RecordingGame::OnFrame(CGapiSurface& backBuffer, DWORD frameFlags) {
 HRESULT RecordingGame::OnKeyDown(DWORD key, GDKEYLIST& keyList) {
   const std::lock_guard lock(order_);
   // A key the game has no use for changes nothing and is left out.
-  if (const std::string_view name = KeyName(key, keyList); !name.empty())
+  if (const std::string_view name = KeyName(KeyMeant(key, keyList), keyList);
+      !name.empty() && !IgnoredFocusLossKey())
     writer_.Line("keydown " + std::string(name));
   return Game::OnKeyDown(key, keyList);
 }
 
 HRESULT RecordingGame::OnKeyUp(DWORD key, GDKEYLIST& keyList) {
   const std::lock_guard lock(order_);
-  if (const std::string_view name = KeyName(key, keyList); !name.empty())
+  if (const std::string_view name = KeyName(KeyMeant(key, keyList), keyList);
+      !name.empty() && !IgnoredFocusLossKey())
     writer_.Line("keyup " + std::string(name));
   return Game::OnKeyUp(key, keyList);
+}
+
+// With menu keys, the press made up for a focus loss where only the game's pause would take it
+// is left out: a replay cannot tell it from the player's own menu key, which the panels take.
+bool RecordingGame::IgnoredFocusLossKey() const {
+  return MenuKeys() && KeyFromFocusLoss() && (PanelShowing() || !Rules().GameRunning());
 }
 
 HRESULT RecordingGame::OnStylusDown(LONG x, LONG y) {

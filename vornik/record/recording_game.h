@@ -36,6 +36,7 @@ class RecordingGame final : public Game, private GameEvents {
   HRESULT OnStylusUp(LONG x, LONG y) override;
 
  private:
+  bool IgnoredFocusLossKey() const;
   void SoundPlayed(DWORD waveId) override;
   void ThemeWritten(const std::u16string& fileName) override;
   // The milliseconds since the game was built, never less than the last frame's.

@@ -27,7 +27,8 @@ int ExitStatus(HRESULT status) {
 }  // namespace
 
 int PlayRecorded(const std::string& path, std::uint64_t seed, const std::string& levelsPath,
-                 const std::vector<std::uint8_t>& levels) {
+                 const std::vector<std::uint8_t>& levels, bool menuKeys,
+                 const std::function<void(const Game*)>& inPlay) {
   RecordingWriter writer;
   std::string error;
   if (!writer.Open(path, error)) {
@@ -41,6 +42,7 @@ int PlayRecorded(const std::string& path, std::uint64_t seed, const std::string&
   bool recorded = false, handedOver = false;
   {
     RecordingGame game(VornikShellConfig(), clock, writer);
+    game.UseMenuKeys(menuKeys);
     std::string problem;
     if (!levels.empty() && !game.UseLevelSet(levels, &problem)) {
       std::fprintf(stderr, "vornik: %s: %s\n", levelsPath.c_str(), problem.c_str());
@@ -48,7 +50,9 @@ int PlayRecorded(const std::string& path, std::uint64_t seed, const std::string&
     } else {
       game.WriteStart(seed);
       if (!levelsPath.empty()) writer.Line("# played on the level set " + levelsPath);
+      if (inPlay) inPlay(&game);
       status = ExitStatus(game.Run());
+      if (inPlay) inPlay(nullptr);
       finalState = game.FinalState();
       recorded = game.Frames() > 0;
       handedOver = game.HandedToRunningGame();
@@ -80,7 +84,8 @@ void WatchRecording(const std::string& path, const std::string& levelsPath,
                     const std::vector<std::uint8_t>& levels) {
   RecordedPlay recording;
   std::string error;
-  if (!ReadRecording(path, recording, error)) {
+  bool menuKeys = false;
+  if (!ReadRecording(path, recording, error, &menuKeys)) {
     std::fprintf(stderr, "vornik: %s: %s\n", path.c_str(), error.c_str());
     EndProcess(2);
   }
@@ -97,6 +102,7 @@ void WatchRecording(const std::string& path, const std::string& levelsPath,
   int status = 0;
   {
     WatchingGame game(VornikShellConfig(), clock, std::move(recording));
+    game.UseMenuKeys(menuKeys);
     std::string problem;
     if (!levels.empty() && !game.UseLevelSet(levels, &problem)) {
       std::fprintf(stderr, "vornik: %s: %s\n", levelsPath.c_str(), problem.c_str());

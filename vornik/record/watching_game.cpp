@@ -47,7 +47,7 @@ void WatchingGame::Apply(const Command& command) {
     case CommandKind::Tap:
     case CommandKind::StylusDown:
       Game::OnStylusDown(command.x, command.y);
-      if (command.kind == CommandKind::StylusDown || QuitRequested()) break;
+      if (command.kind == CommandKind::StylusDown || recordingQuit_) break;
       [[fallthrough]];
     case CommandKind::StylusUp:
       Game::OnStylusUp(command.x, command.y);
@@ -65,7 +65,7 @@ void WatchingGame::Apply(const Command& command) {
 
 bool WatchingGame::ApplyUntilFrame(std::uint64_t& time) {
   Command command;
-  while (!QuitRequested() && recording_.Next(command)) {
+  while (!recordingQuit_ && recording_.Next(command)) {
     if (command.kind == CommandKind::Tick) {
       time = command.count;
       return true;
@@ -93,11 +93,11 @@ void WatchingGame::WaitFor(std::uint64_t time) {
 
 HRESULT WatchingGame::OnFrame(CGapiSurface& backBuffer, DWORD frameFlags) {
   if (stopping_) {
-    RequestQuit();
+    Game::RequestQuit();
     return S_OK;
   }
   if (ended_) {
-    if (std::chrono::steady_clock::now() - endedAt_ >= kLastLook) RequestQuit();
+    if (std::chrono::steady_clock::now() - endedAt_ >= kLastLook) Game::RequestQuit();
     return S_OK;
   }
   std::uint64_t time = 0;
@@ -109,6 +109,11 @@ HRESULT WatchingGame::OnFrame(CGapiSurface& backBuffer, DWORD frameFlags) {
   WaitFor(time);
   clock_.Hold(time);
   return Game::OnFrame(backBuffer, frameFlags);
+}
+
+HRESULT WatchingGame::RequestQuit() {
+  recordingQuit_ = true;
+  return S_OK;
 }
 
 // Like the demo, the player's first key or click ends the playback.

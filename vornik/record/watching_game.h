@@ -24,6 +24,9 @@ class WatchingGame final : public Game {
   HRESULT OnStylusMove(LONG x, LONG y) override;
   HRESULT OnStylusUp(LONG x, LONG y) override;
   LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The recorded game's own Quit Game (or the recording's `quit`) ends the recording, not the
+  // window: the last frame stays for its look as at any other end.
+  HRESULT RequestQuit() override;
 
  private:
   // Carries out the recording's inputs up to its next frame and gives that frame's time; false
@@ -42,5 +45,6 @@ class WatchingGame final : public Game {
   std::chrono::steady_clock::time_point due_;  // when the last recorded frame was shown
   std::chrono::steady_clock::time_point endedAt_;
   bool ended_ = false;
+  std::atomic<bool> recordingQuit_{false};
   std::atomic<bool> stopping_{false};
 };

@@ -61,13 +61,15 @@ void RefuseUnlessRecording(const std::string& name, std::string_view text) {
 
 // `firstLine`, when given, was read from `script` already.
 int RunScript(std::istream& script, std::optional<std::string> firstLine,
-              const std::string& levelsPath, const std::vector<std::uint8_t>& levels, bool check) {
+              const std::string& levelsPath, const std::vector<std::uint8_t>& levels, bool check,
+              bool menuKeys) {
   VirtualClock clock;
   UseClock(&clock);
   UseRandomSeed(1);
 
   const ShellConfig config = VornikShellConfig();
   Game game(config);
+  game.UseMenuKeys(menuKeys);
   std::string problem;
   if (!levels.empty() && !game.UseLevelSet(levels, &problem))
     FailWithoutSaving("vornik-replay: " + levelsPath + ": " + problem);
@@ -145,6 +147,7 @@ int main(int argc, char** argv) {
   }
   // The whole file is read and a recording checked before anything is built or written.
   std::istringstream whole;
+  bool recordedMenuKeys = false;  // read before the text goes into `whole`, which copies it out
   std::optional<std::string> firstLine;
   const bool fromInput = options.scriptPath.empty() || options.scriptPath == "-";
   std::string text, error;
@@ -156,6 +159,7 @@ int main(int argc, char** argv) {
     }
     if (options.check) RefuseUnlessRecording(options.scriptPath, text);
     RefuseUnlessPlayOnly(text);
+    recordedMenuKeys = RecordedWithMenuKeys(text);
     whole.str(std::move(text));
   }
 
@@ -185,6 +189,7 @@ int main(int argc, char** argv) {
             FailWithoutSaving("vornik-replay: standard input: " + error);
         }
         RefuseUnlessPlayOnly(text);
+        recordedMenuKeys = RecordedWithMenuKeys(text);
         whole.str(std::move(text));
       } else {
         firstLine = std::move(first);
@@ -196,8 +201,10 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   const bool streamed = fromInput && firstLine.has_value();
-  int status = RunScript(streamed ? static_cast<std::istream&>(std::cin) : whole,
-                         std::move(firstLine), options.levelsPath, levels.bytes, options.check);
+  const bool menuKeys = options.menuKeys || recordedMenuKeys;
+  int status =
+      RunScript(streamed ? static_cast<std::istream&>(std::cin) : whole, std::move(firstLine),
+                options.levelsPath, levels.bytes, options.check, menuKeys);
   // The game wrote its settings when RunScript ended; a failed write is the run's failure too.
   if (!settingsTable.ReportExitSave() && status == 0) status = 1;
   // A folder of the run's own goes, and nothing may write it again on the way out.

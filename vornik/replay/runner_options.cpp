@@ -11,6 +11,8 @@ RunnerCommandLine ParseRunnerCommandLine(const std::vector<std::string_view>& ar
       result.options.help = true;
     } else if (!onlyFiles && arg == "--check") {
       result.options.check = true;
+    } else if (!onlyFiles && arg == "--menu-keys") {
+      result.options.menuKeys = true;
     } else if (!onlyFiles && arg == "--version") {
       result.options.version = true;
     } else if (!onlyFiles && (arg == "--levels" || arg.starts_with("--levels="))) {
@@ -35,7 +37,7 @@ RunnerCommandLine ParseRunnerCommandLine(const std::vector<std::string_view>& ar
 }
 
 std::string RunnerUsage() {
-  return "Usage: vornik-replay [--check] [--levels FILE] [SCRIPT]\n"
+  return "Usage: vornik-replay [--check] [--menu-keys] [--levels FILE] [SCRIPT]\n"
          "Runs the game headless on a virtual clock, reading commands from SCRIPT\n"
          "(standard input when none is named or it is '-'), one a line:\n"
          "\n"
@@ -66,6 +68,10 @@ std::string RunnerUsage() {
          "                       (after nothing, not even a blank line or a byte order\n"
          "                       mark) is refused, whatever follows\n"
          "  --levels FILE        play the level set in FILE instead of the built-in one\n"
+         "  --menu-keys          the title, menus and boxes take keys, as with\n"
+         "                       'vornik --menu-keys' (a recording made so says it in\n"
+         "                       its header and is played so without this); a keydown\n"
+         "                       of a key that is down already is the keyboard's repeat\n"
          "  --help               show this text\n"
          "  --version            show the program's name and version\n"
          "\n"

@@ -1,5 +1,6 @@
 #pragma once
-// The runner's command line: [--check] [--levels FILE] [SCRIPT], or --help, or --version.
+// The runner's command line: [--check] [--menu-keys] [--levels FILE] [SCRIPT], or --help, or
+// --version.
 
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@ struct RunnerOptions {
   bool help = false;
   bool check = false;  // compare the final state with the script's "# final" line
   bool version = false;
+  bool menuKeys = false;   // the panels take keys, as with vornik --menu-keys
   std::string levelsPath;  // empty: the built-in level set
   std::string scriptPath;  // empty or "-": standard input
 };

@@ -164,3 +164,13 @@ std::string_view SettingName(SettingSlot slot) {
     if (named == slot) return name;
   return {};
 }
+
+bool RecordedWithMenuKeys(std::string_view text) {
+  if (!text.starts_with(kRecordingHeader)) return false;
+  while (!text.empty() && text.front() == '#') {
+    const std::string_view line = text.substr(0, text.find('\n'));
+    if (Trim(line) == kMenuKeysHeader) return true;
+    text.remove_prefix(std::min(text.size(), line.size() + 1));
+  }
+  return false;
+}

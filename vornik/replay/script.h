@@ -15,6 +15,12 @@ constexpr std::string_view kRecordingHeader = "# vornik recording";
 constexpr std::string_view kRecordingHeaderLine =
     "# vornik recording 1: play it with vornik-replay or vornik --watch";
 constexpr std::string_view kFinalStatePrefix = "# final ";
+// The header line of a recording made with menu keys, which is played back with them.
+constexpr std::string_view kMenuKeysHeader = "# menu keys: on";
+
+// Whether `text` is a recording that says in its header lines (the comment lines it opens with)
+// that it was made with menu keys.
+bool RecordedWithMenuKeys(std::string_view text);
 
 enum class CommandKind {
   Nothing,  // blank line or comment

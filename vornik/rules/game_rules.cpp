@@ -74,6 +74,31 @@ void GameRules::StartNewGame(std::int32_t difficulty, DWORD now) {
   lifeThreshold_ = kPointsPerExtraLife;
 }
 
+void GameRules::EndGame() {
+  std::lock_guard lock(mutex_);
+  gameRunning_ = false;
+  difficulty_ = 1;
+  lives_ = kLivesAtStart;
+  score_ = 0;
+  lifeThreshold_ = 0;
+  applesLeft_ = kApplesBeforeFirstGame;
+  extraApples_ = 0;
+  appleTimeLeft_ = 0;
+  exitOpen_ = false;
+  stepInterval_ = 0;
+  requestedDirection_ = kUp;
+  snake_ = CSnake();
+  level_ = 1;
+  picture_.LoadLevelMap(grid_, levels_.Map(1));
+  playfieldStale_ = true;
+}
+
+void GameRules::DrawPlayfieldIfStale() {
+  if (!playfieldStale_) return;
+  std::lock_guard lock(mutex_);
+  if (playfieldStale_.exchange(false)) picture_.DrawPlayfield(grid_, snake_);
+}
+
 void GameRules::StartLevel(std::int32_t level, DWORD now) {
   std::lock_guard lock(mutex_);
   StartLevelLocked(level, now);

@@ -22,6 +22,9 @@
 #include "rules/playfield_picture.h"
 #include "rules/snake.h"
 
+// What the HUD counts before the first game (and after a game ended without a trace).
+constexpr std::int32_t kApplesBeforeFirstGame = 10;
+
 // What the game must tell the player after a step.
 enum class RulesMessage { None, LevelComplete, RanIntoItself, RanIntoWall, GameOver };
 std::u16string_view MessageText(RulesMessage message);
@@ -49,6 +52,12 @@ class GameRules {
   void ShowFirstLevel();
 
   void StartNewGame(std::int32_t difficulty, DWORD now);
+  // No game any more, and nothing of it kept: the counters as before the first game and level
+  // 1's walls on the playfield, drawn by the next DrawPlayfieldIfStale. Nothing is stored.
+  void EndGame();
+  // Draws the playfield picture when EndGame has left it to draw. The frame thread calls it, as
+  // it alone draws the picture it shows.
+  void DrawPlayfieldIfStale();
   void StartLevel(std::int32_t level, DWORD now);
   void AdvanceLevel(DWORD now);
   // Steps once when a game runs and the step interval has passed; the caller has checked that
@@ -108,7 +117,7 @@ class GameRules {
   std::atomic<bool> gameRunning_{false};
   std::atomic<std::int32_t> difficulty_{1};
   std::atomic<std::int32_t> level_{1};
-  std::atomic<std::int32_t> applesLeft_{10};
+  std::atomic<std::int32_t> applesLeft_{kApplesBeforeFirstGame};
   std::atomic<std::int32_t> extraApples_{0};
   std::atomic<std::int32_t> appleTimeLeft_{0};
   std::atomic<DWORD> appleClock_{0};
@@ -120,4 +129,5 @@ class GameRules {
   std::atomic<std::int32_t> score_{0};
   std::atomic<std::int32_t> highScore_{0};
   std::atomic<std::int32_t> lifeThreshold_{0};
+  std::atomic<bool> playfieldStale_{false};
 };

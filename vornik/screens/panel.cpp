@@ -1,5 +1,7 @@
 #include "screens/panel.h"
 
+#include <utility>
+
 #include "screens/keyed_surface.h"
 
 namespace {
@@ -11,6 +13,27 @@ LONG W(const CGapiSurface& s) {
 }
 LONG H(const CGapiSurface& s) {
   return static_cast<LONG>(s.GetHeight());
+}
+
+// The ring stands this far outside the chosen button, and its light band is this wide; a dark
+// line outside the band sets it off from the panel's body.
+constexpr LONG kRingGap = 1;
+constexpr LONG kRingBand = 2;
+
+// A surface's pixel as a colour; FillRect reduces it to the very same 16 bits again.
+COLORREF ColourAt(const CGapiSurface& s, LONG x, LONG y) {
+  if (x < 0 || y < 0 || x >= W(s) || y >= H(s)) return 0xFFFFFF;
+  const std::uint16_t p = s.Pixels()[y * s.Pitch() + x];
+  const DWORD r = (p >> 11) << 3, g = ((p >> 5) & 0x3F) << 2, b = (p & 0x1F) << 3;
+  return r | (g << 8) | (b << 16);
+}
+
+void Frame(CGapiSurface& target, RECT outer, LONG thickness, COLORREF colour) {
+  const RECT sides[] = {{outer.left, outer.top, outer.right, outer.top + thickness},
+                        {outer.left, outer.bottom - thickness, outer.right, outer.bottom},
+                        {outer.left, outer.top, outer.left + thickness, outer.bottom},
+                        {outer.right - thickness, outer.top, outer.right, outer.bottom}};
+  for (const RECT& side : sides) target.FillRect(&side, colour, 0, nullptr);
 }
 
 // A negative size makes no surface rather than a huge one.
@@ -89,6 +112,7 @@ void Panel::Refresh() {
   for (const auto& button : buttons_) {
     workSurface_.BltFast(button->x, button->y, &button->Face(), nullptr, GDBLTFAST_KEYSRC, nullptr);
   }
+  if (takesKeys_) DrawChoiceRing();
   if (text_.empty()) return;
   DWORD textWidth = 0;
   workSurface_.DrawTextW(0, 0, text_.c_str(), kTextColour, GDDRAWTEXT_CALCWIDTH, nullptr,
@@ -97,6 +121,39 @@ void Panel::Refresh() {
   const LONG textY = buttons_.empty() ? height_ / 2 : buttons_.front()->y / 2 - 8;
   workSurface_.DrawTextW(textX, textY, text_.c_str(), kTextColour, GDDRAWTEXT_LEFT, nullptr,
                          nullptr);
+}
+
+void Panel::MoveChoice(int step) {
+  const auto count = static_cast<long>(buttons_.size());
+  if (count == 0) return;
+  const long moved = (static_cast<long>(chosen_) + step % count + count) % count;
+  chosen_ = static_cast<std::size_t>(moved);
+}
+
+DWORD Panel::ChosenButtonId() const {
+  return chosen_ < buttons_.size() ? buttons_[chosen_]->Id() : 0;
+}
+
+bool Panel::HasButton(DWORD id) const {
+  for (const auto& button : buttons_)
+    if (button->Id() == id) return true;
+  return false;
+}
+
+void Panel::DrawChoiceRing() {
+  if (chosen_ >= buttons_.size()) return;
+  const ImageButton& button = *buttons_[chosen_];
+  // The rims' colours, from the middle of the left (light) and the right (dark) edge pieces.
+  const CGapiSurface& light = pieces_[LeftEdge];
+  const CGapiSurface& dark = pieces_[RightEdge];
+  const COLORREF lightRim = ColourAt(light, 0, H(light) / 2);
+  const COLORREF darkRim = ColourAt(dark, W(dark) - 1, H(dark) / 2);
+  const LONG band = kRingGap + kRingBand;
+  const RECT ring{button.x - band, button.y - band,
+                  button.x + static_cast<LONG>(button.Width()) + band,
+                  button.y + static_cast<LONG>(button.Height()) + band};
+  Frame(workSurface_, ring, kRingBand, lightRim);
+  Frame(workSurface_, {ring.left - 1, ring.top - 1, ring.right + 1, ring.bottom + 1}, 1, darkRim);
 }
 
 void Panel::Draw(CGapiSurface& backBuffer) {
@@ -109,6 +166,7 @@ DWORD Panel::StylusDown(LONG sx, LONG sy) {
   const LONG px = sx - x_, py = sy - y_;
   for (const auto& button : buttons_) {
     if (button->Contains(px, py)) {
+      chosen_ = static_cast<std::size_t>(&button - buttons_.data());
       heldButtonId_ = button->Id();
       button->Press();
       return heldButtonId_;
@@ -143,4 +201,26 @@ DWORD Panel::StylusUp(LONG sx, LONG sy) {
     }
   }
   return 0;
+}
+
+void Panel::TakeKeys(const GDKEYLIST& keys) {
+  keys_ = keys;
+  takesKeys_ = true;
+}
+
+bool Panel::OnKey(DWORD key, bool down) {
+  if (!takesKeys_) return false;
+  if (!down) return true;
+  if (key == keys_.vkUp || key == keys_.vkLeft) MoveChoice(-1);
+  if (key == keys_.vkDown || key == keys_.vkRight) MoveChoice(1);
+  if (key == keys_.vkA) pressedByKey_ = ChosenButtonId();
+  if (key == keys_.vkB) {
+    const DWORD back = WayBackButton(kind_);
+    if (back != 0 && HasButton(back)) pressedByKey_ = back;
+  }
+  return true;
+}
+
+DWORD Panel::TakeKeyPress() {
+  return std::exchange(pressedByKey_, 0);
 }

@@ -51,14 +51,38 @@ class Panel {
   // The composed picture of the last Refresh.
   CGapiSurface& WorkSurface() { return workSurface_; }
 
+  // The chosen button, for a player without a pointer: the first button at the start; a press
+  // of the stylus on a button chooses it. Once the panel takes keys (the player asked for menu
+  // keys; `keys` is the kit's key list) a ring marks the choice and OnKey answers them.
+  void TakeKeys(const GDKEYLIST& keys);
+  bool TakesKeys() const { return takesKeys_; }
+  // Moves the choice by `step` buttons in the order they were added, wrapping at either end.
+  void MoveChoice(int step);
+  // 0 for a panel without buttons.
+  DWORD ChosenButtonId() const;
+  // Whether the panel holds a button with this id.
+  bool HasButton(DWORD id) const;
+
   // Screen points; each returns the id of the button concerned, or 0.
   DWORD StylusDown(LONG sx, LONG sy);
   DWORD StylusMove(LONG sx, LONG sy);
   DWORD StylusUp(LONG sx, LONG sy);
 
+  // A key going down or up while this panel is on top, before the game sees it; true when the
+  // panel took it. A panel declines every key, as on the handheld, unless it takes keys: then
+  // every key is its own; the direction keys move the choice (a repeat comes as one more press),
+  // A presses the chosen button and the menu key the panel's way back, if it has one.
+  virtual bool OnKey(DWORD key, bool down);
+  // The id of the button the last key pressed, as StylusUp returns the one lifted on; 0 when
+  // none. Cleared by reading.
+  DWORD TakeKeyPress();
+
  private:
   // Order of the frame pieces as they are loaded.
   enum Piece { TopLeft, LeftEdge, BottomLeft, Middle, TopRight, RightEdge, BottomRight, kPieces };
+
+  // The ring around the chosen button, in the frame's own rim colours.
+  void DrawChoiceRing();
 
   DWORD heldButtonId_ = 0;
   LONG width_, height_;
@@ -70,4 +94,8 @@ class Panel {
   std::vector<std::unique_ptr<ImageButton>> buttons_;
   std::u16string text_;
   PanelKind kind_ = PanelKind::Message;
+  std::size_t chosen_ = 0;
+  bool takesKeys_ = false;
+  GDKEYLIST keys_{};
+  DWORD pressedByKey_ = 0;
 };

@@ -27,3 +27,18 @@ constexpr DWORD kCrazyButton = 167;
 constexpr DWORD PressedImageOf(DWORD buttonId) {
   return buttonId + 1;
 }
+
+// The button a panel's way back presses (with menu keys, the menu key): OK on a box, Resume on
+// the menu (which has it only during a game); 0 for the difficulty choice, which has none.
+constexpr DWORD WayBackButton(PanelKind kind) {
+  switch (kind) {
+    case PanelKind::Message:
+    case PanelKind::LevelComplete:
+      return kOkButton;
+    case PanelKind::MainMenu:
+      return kResumeButton;
+    case PanelKind::DifficultyChoice:
+      break;
+  }
+  return 0;
+}

@@ -67,6 +67,8 @@ class GameShell {
   bool HandedToRunningGame() const { return handedToRunning_; }
   bool Active() const { return active_ != 0; }
   HWND MainWindow() const { return window_; }
+  // Whether OnKeyDown also gets the keyboard's repeats of a held key (off: first presses only).
+  void PassKeyRepeats(bool on) { keyRepeats_ = on; }
 
  protected:
   HRESULT CreateMainWindow();
@@ -97,6 +99,7 @@ class GameShell {
   HANDLE frameThread_ = nullptr;
   std::atomic<std::int32_t> quitRequested_{0};
   std::atomic<bool> handedToRunning_{false};
+  std::atomic<bool> keyRepeats_{false};
   std::atomic<std::int32_t> pauseHandshake_{0};
   HANDLE threadFinished_ = nullptr;
   HANDLE threadPaused_ = nullptr;

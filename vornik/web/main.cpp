@@ -2,7 +2,7 @@
 // desktop plays it. Runs on a worker thread of its own (PROXY_TO_PTHREAD), so the message loop
 // may wait as on the desktop while the page's thread stays free for the browser. The page passes
 // the desktop's command line (web/page.js): --demo, or --record with a file of the page's memory
-// that the page reads once the game ended.
+// that the page reads once the game ended, and --menu-keys.
 
 #include <emscripten.h>
 
@@ -35,24 +35,26 @@ constexpr char kDeviceFolder[] = "/vornik/device";
 std::mutex playingLock;
 const Game* playing = nullptr;
 
-template <typename GameType>
-int Play() {
-  GameType game(VornikShellConfig());
-  {
-    std::lock_guard<std::mutex> hold(playingLock);
-    playing = &game;
-  }
-  const int status = game.Run();
+void ShowInPlay(const Game* game) {
   std::lock_guard<std::mutex> hold(playingLock);
-  playing = nullptr;
+  playing = game;
+}
+
+template <typename GameType>
+int Play(bool menuKeys) {
+  GameType game(VornikShellConfig());
+  game.UseMenuKeys(menuKeys);
+  ShowInPlay(&game);
+  const int status = game.Run();
+  ShowInPlay(nullptr);
   return status;
 }
 
 }  // namespace
 
 // The state of the game in play as the replay runner prints it, at the game's clock; null while
-// none plays (before it is built, after it ended, and in a recorded session). Valid until the
-// next call; the browser's thread is the only caller.
+// none plays (before it is built, after it ended). Valid until the next call; the browser's
+// thread is the only caller.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* vornik_page_state() {
   static std::string json;
   std::lock_guard<std::mutex> hold(playingLock);
@@ -79,9 +81,11 @@ int main(int argc, char** argv) {
   UseClock(&clock);
   const std::uint64_t seed = DrawRandomSeed();
   UseRandomSeed(seed);
-  int status = !options.recordPath.empty() ? PlayRecorded(options.recordPath, seed, "", {})
-               : options.demo              ? Play<DemoGame>()
-                                           : Play<Game>();
+  const bool menuKeys = options.menuKeys;
+  int status = !options.recordPath.empty()
+                   ? PlayRecorded(options.recordPath, seed, "", {}, menuKeys, ShowInPlay)
+               : options.demo ? Play<DemoGame>(menuKeys)
+                              : Play<Game>(menuKeys);
   if (!settingsTable.ReportExitSave() && status == 0) status = 1;
   MAIN_THREAD_EM_ASM(
       {

@@ -13,10 +13,12 @@ if (typeof window !== 'undefined') {
   Module.vornikSay = (text) => { line.textContent = text; };
 
   // The game's command line from the address: ?demo plays by itself, ?record writes the session
-  // down as a runner script (Module.vornikRecording once the game ended).
+  // down as a runner script (Module.vornikRecording once the game ended), ?menu-keys lets the
+  // title, menus and boxes take keys too.
   const query = new URLSearchParams(window.location.search);
-  Module.arguments = query.has('record') ? ['--record', '/recording.txt']
-                   : query.has('demo') ? ['--demo'] : [];
+  Module.arguments = (query.has('record') ? ['--record', '/recording.txt']
+                    : query.has('demo') ? ['--demo'] : [])
+    .concat(query.has('menu-keys') ? ['--menu-keys'] : []);
   Module.vornikClose = () => Module._vornik_page_close();
   Module.vornikState = () => {
     if (!runtimeInitialized) return null;  // the game's code is not loaded yet

@@ -25,15 +25,19 @@ TEST(DesktopExecArgumentTest, QuotesAndEscapesAsTheDesktopEntryRulesAsk) {
   EXPECT_THROW(DesktopExecArgument(QStringLiteral("/h/a\nb")), ESetupError);
 }
 
-TEST(DesktopEntryForProgramTest, ReplacesOnlyTheMainGroupsExec) {
+TEST(DesktopEntryForProgramTest, ReplacesTheProgramOfTheMainGroupAndItsActions) {
   const QByteArray packaged =
       "# made for the menu\r\n[Desktop Entry]\r\nType=Application\r\nName=Vornik\r\n"
       "Exec = vornik --old\r\nExecutable=kept\r\nIcon=vornik\r\n\r\n"
-      "[Desktop Action Other]\r\nExec=vornik --other\r\n";
+      "[Desktop Action Other]\r\nExec=vornik --other %u\r\n\r\n"
+      "[Desktop Action Elsewhere]\r\nExec=vornik-helper --x\r\n\r\n"
+      "[Other Group]\r\nExec=vornik --kept\r\n";
   const QByteArray expected =
       "# made for the menu\n[Desktop Entry]\nType=Application\nName=Vornik\n"
       "Exec=\"/home/u/.local/bin/vornik\"\nExecutable=kept\nIcon=vornik\n\n"
-      "[Desktop Action Other]\nExec=vornik --other\n";
+      "[Desktop Action Other]\nExec=\"/home/u/.local/bin/vornik\" --other %u\n\n"
+      "[Desktop Action Elsewhere]\nExec=vornik-helper --x\n\n"
+      "[Other Group]\nExec=vornik --kept\n";
   EXPECT_EQ(DesktopEntryForProgram(packaged, QStringLiteral("/home/u/.local/bin/vornik")),
             expected);
 }
@@ -53,6 +57,34 @@ TEST(DesktopEntryForProgramTest, NamesTheInstalledIcon) {
     EXPECT_EQ(DesktopEntryForProgram(c.packaged, QStringLiteral("/b/v"),
                                      QStringLiteral("org.vornik.Vornik")),
               QByteArray(c.expected));
+  }
+}
+
+// The Uninstall action joins the actions the entry has, and its group comes last.
+TEST(WithUninstallActionTest, ListsTheActionAndAddsItsGroup) {
+  const QByteArray group =
+      "\n[Desktop Action Uninstall]\nName=Uninstall\nName[de]=Deinstallieren\n"
+      "Name[fr]=D\xC3\xA9sinstaller\nExec=\"/h/.local/lib/vornik-setup/appmanager\" "
+      "--uninstall --confirm\n";
+  const struct {
+    const char* entry;
+    QByteArray expected;
+  } cases[] = {
+      {"[Desktop Entry]\nName=V\nExec=v\n\n",
+       "[Desktop Entry]\nName=V\nExec=v\nActions=Uninstall;\n" + group},
+      {"[Desktop Entry]\nName=V\nActions=Play;\n\n[Desktop Action Play]\nExec=v -p\n",
+       "[Desktop Entry]\nName=V\nActions=Play;Uninstall;\n\n[Desktop Action Play]\nExec=v -p\n" +
+           group},
+      {"[Desktop Entry]\nActions=Play\n[Desktop Action Play]\nExec=v -p",
+       "[Desktop Entry]\nActions=Play;Uninstall;\n[Desktop Action Play]\nExec=v -p\n" + group},
+      // The key goes at the end of the main group, never into another group.
+      {"[Desktop Entry]\nName=V\n[Desktop Action Play]\nExec=v -p\n",
+       "[Desktop Entry]\nName=V\nActions=Uninstall;\n[Desktop Action Play]\nExec=v -p\n" + group},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WithUninstallAction(c.entry, QStringLiteral("/h/.local/lib/vornik-setup/appmanager")),
+              c.expected)
+        << c.entry;
   }
 }
 

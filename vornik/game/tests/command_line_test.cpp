@@ -52,8 +52,30 @@ TEST(GameCommandLine, VersionIsAskedForOnlyByItsOption) {
   }
 }
 
+TEST(GameCommandLine, MenuKeysByTheOptionOrByTheEnvironmentsOne) {
+  const struct {
+    std::vector<std::string_view> args;
+    bool menuKeys;
+  } options[] = {{{"--menu-keys"}, true},
+                 {{"--demo", "--menu-keys"}, true},
+                 {{"--record", "r.txt", "--menu-keys"}, true},
+                 {{"--record", "--menu-keys"}, false},  // the file's name, odd as it is
+                 {{}, false},
+                 {{"--demo"}, false}};
+  for (const auto& c : options) {
+    const GameCommandLine line = ParseGameCommandLine(c.args);
+    EXPECT_EQ(line.error, "");
+    EXPECT_EQ(line.options.menuKeys, c.menuKeys) << c.args.size();
+  }
+  EXPECT_EQ(ParseGameCommandLine({"--menu-key"}).error, "unknown option '--menu-key'");
+  EXPECT_TRUE(MenuKeysAsked("1"));
+  for (const char* value : {static_cast<const char*>(nullptr), "", "0", "yes", "11", " 1"})
+    EXPECT_FALSE(MenuKeysAsked(value)) << (value ? value : "unset");
+}
+
 TEST(GameCommandLine, UsageNamesEveryOption) {
-  for (const char* option : {"--demo", "--levels FILE", "--help", "--version"})
+  for (const char* option :
+       {"--demo", "--levels FILE", "--menu-keys", "VORNIK_MENU_KEYS=1", "--help", "--version"})
     EXPECT_NE(GameUsage().find(option), std::string::npos) << option;
 }
 

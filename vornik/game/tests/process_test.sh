@@ -3,12 +3,10 @@
 # its settings; headless it runs until SIGTERM; a second start exits at once with 0.
 set -euo pipefail
 game=$1
-work=$(mktemp -d)
-trap 'kill "$first" 2>/dev/null || true; rm -rf "$work"' EXIT
-export VORNIK_DEVICE_DIR=$work/device XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$XDG_RUNTIME_DIR"
-failures=0
-check() { if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi; }
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/lib/process-test.sh"
+first=
+at_exit 'kill $first 2>/dev/null'
+private_game_environment
 
 status=0
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$game" 2>"$work/stderr" || status=$?
@@ -32,5 +30,4 @@ wait "$first" || status=$?
 check "SIGTERM ends the game normally" '[ "$status" -eq 0 ]'
 check "settings written at exit" '[ "$(grep -c "^\"" "$VORNIK_DEVICE_DIR/registry.reg")" -eq 9 ]'
 
-echo "$((8 - failures)) passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish_checks

@@ -6,18 +6,12 @@
 set -euo pipefail
 game=$1
 runner=$2
-work=$(mktemp -d)
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/lib/process-test.sh"
 recorder= running=
-trap 'kill "$recorder" "$running" 2>/dev/null || true; rm -rf "$work"' EXIT
-export VORNIK_DEVICE_DIR=$work/device XDG_RUNTIME_DIR=$work/runtime VORNIK_HEADLESS=1
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-mkdir -p "$XDG_RUNTIME_DIR" "$VORNIK_DEVICE_DIR" "$work/readonly"
-failures=0
-checks=0
-check() {
-  checks=$((checks + 1))
-  if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi
-}
+at_exit 'kill $recorder $running 2>/dev/null'
+private_game_environment
+export VORNIK_HEADLESS=1
+mkdir -p "$VORNIK_DEVICE_DIR" "$work/readonly"
 # Every file of the device folder with its bytes' digest, and the names of every folder.
 device_state() { (cd "$VORNIK_DEVICE_DIR" && find . -type d | sort && find . -type f -exec sha256sum {} + | sort); }
 
@@ -41,6 +35,19 @@ check "recorded session: status 0" '[ "$status" -eq 0 ]'
 check "recorded session: renamed into place" '[ -s "$work/r.txt" ] && [ ! -e "$work/r.txt.part" ]'
 check "recorded session: ends with its final state" 'tail -n 1 "$work/r.txt" | grep -q "^# final {\"time\": "'
 check "the runner finds the same end" '"$runner" --check "$work/r.txt"'
+check "recorded without menu keys: the header says none" '! grep -qx "# menu keys: on" "$work/r.txt"'
+
+# Menu keys from the environment, for launchers that pass no options: the recording says so.
+VORNIK_MENU_KEYS=1 "$game" --record "$work/keys.txt" 2>"$work/record.stderr" &
+recorder=$!
+for _ in $(seq 600); do grep -q '^tick [0-9]' "$work/keys.txt.part" 2>/dev/null && break; sleep 0.05; done
+kill -TERM "$recorder"
+status=0
+wait "$recorder" || status=$?
+check "VORNIK_MENU_KEYS=1: status 0" '[ "$status" -eq 0 ]'
+check "VORNIK_MENU_KEYS=1: the second header line says menu keys" \
+  '[ "$(sed -n 2p "$work/keys.txt")" = "# menu keys: on" ]'
+check "VORNIK_MENU_KEYS=1: the runner finds the same end" '"$runner" --check "$work/keys.txt"'
 
 before=$(device_state)
 status=0
@@ -119,5 +126,4 @@ check "a .part left behind: one line naming it" \
 check "a .part left behind (a link to another file): both files as they were" \
   '[ "$(keep_state)" = "$kept" ] && [ "$(cat "$work/keep.txt.part")" = "another file" ]'
 
-echo "$((checks - failures)) passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish_checks

@@ -114,6 +114,34 @@ TEST_F(RecordingFileTest, OnlyAFileThatStartsWithTheHeaderIsARecording) {
   }
 }
 
+TEST_F(RecordingFileTest, TheHeaderSaysWhetherItWasMadeWithMenuKeys) {
+  const struct {
+    std::string text;
+    bool menuKeys;
+  } cases[] = {
+      {kHeader + "# menu keys: on\nseed 7\ntick 0\n", true},
+      {kHeader + "seed 7\ntick 0\n", false},
+      // Only a header line says it: a comment later in the play is just a comment.
+      {kHeader + "seed 7\n# menu keys: on\ntick 0\n", false},
+  };
+  for (const auto& c : cases) {
+    Write(c.text);
+    RecordedPlay play;
+    std::string error;
+    bool menuKeys = !c.menuKeys;
+    ASSERT_TRUE(ReadRecording(path_, play, error, &menuKeys)) << error;
+    EXPECT_EQ(menuKeys, c.menuKeys) << c.text;
+  }
+  // A script of one's own that says so is no recording: it is not watched at all.
+  Write("# menu keys: on\ntick 0\n");
+  RecordedPlay play;
+  std::string error;
+  bool menuKeys = false;
+  EXPECT_FALSE(ReadRecording(path_, play, error, &menuKeys));
+  EXPECT_TRUE(error.starts_with("not a recording: ")) << error;
+  EXPECT_FALSE(menuKeys);
+}
+
 TEST_F(RecordingFileTest, AMissingFileIsRefused) {
   RecordedPlay play;
   std::string error;

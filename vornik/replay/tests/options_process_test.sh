@@ -5,16 +5,8 @@
 # Usage: options_process_test.sh <vornik> <vornik-replay> <vornik-levels or ""> <maps folder>
 set -uo pipefail
 game=$1 runner=$2 levelgen=$3 maps=$4
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export VORNIK_DEVICE_DIR=$work/device XDG_RUNTIME_DIR=$work/runtime SDL_VIDEODRIVER=dummy \
-  SDL_AUDIODRIVER=dummy
-mkdir -p "$XDG_RUNTIME_DIR"
-failures=0 checks=0
-check() {
-  checks=$((checks + 1))
-  if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/lib/process-test.sh"
+private_game_environment
 run() { status=0; "$@" >"$work/out" 2>"$work/err" || status=$?; }
 
 # Level files: a good one of two maps, and bad ones, written byte by byte.
@@ -101,5 +93,4 @@ if [ -n "$levelgen" ]; then
   check "level tool: writes nothing when it refuses" '[ ! -e "$work/refused.bin" ]'
 fi
 
-echo "$((checks - failures)) passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish_checks

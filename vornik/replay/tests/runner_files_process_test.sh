@@ -8,30 +8,18 @@
 # Usage: runner_files_process_test.sh <vornik> <vornik-replay>
 set -uo pipefail
 game=$1 runner=$2
-work=$(mktemp -d)
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/lib/process-test.sh"
 runnerPid= recorder=
-trap '[ -n "$runnerPid" ] && kill -9 "$runnerPid" 2>/dev/null; [ -n "$recorder" ] && kill "$recorder" 2>/dev/null; exec 3>&- 2>/dev/null; rm -rf "$work"' EXIT
+at_exit '[ -n "$runnerPid" ] && kill -9 "$runnerPid" 2>/dev/null'
+at_exit '[ -n "$recorder" ] && kill "$recorder" 2>/dev/null'
+at_exit 'exec 3>&- 2>/dev/null'
+private_game_environment
 # The player's folder is the default one; every run below that names no folder must leave it.
 unset VORNIK_DEVICE_DIR
-export XDG_DATA_HOME=$work/xdg XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work/tmp VORNIK_HEADLESS=1 \
-  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+export XDG_DATA_HOME=$work/xdg TMPDIR=$work/tmp VORNIK_HEADLESS=1
 device=$XDG_DATA_HOME/vornik/device
-mkdir -p "$XDG_RUNTIME_DIR" "$TMPDIR"
-failures=0 checks=0
-check() {
-  checks=$((checks + 1))
-  if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi
-}
+mkdir -p "$TMPDIR"
 run() { status=0; "$@" >"$work/out" 2>"$work/err" || status=$?; }
-# Waits for a condition, checking every 50 ms, for at most `limit` seconds.
-waitFor() {
-  local limit=$1 condition=$2 i
-  for ((i = 0; i < limit * 20; i++)); do
-    eval "$condition" && return 0
-    sleep 0.05
-  done
-  return 1
-}
 device_state() { (cd "$device" && find . -type d | sort && find . -type f -exec sha256sum {} + | sort); }
 
 # The player's values: a high score of 3000 and a game saved on level 2, written where the game
@@ -170,5 +158,4 @@ for bad in "folder:a folder, not a file" "fifo:not a regular file" \
   done
 done
 
-echo "$((checks - failures)) passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish_checks

@@ -35,6 +35,15 @@ TEST(RunnerOptions, ReadsOptionsAndOneScript) {
   }
 }
 
+TEST(RunnerOptions, MenuKeysOnlyByTheirOption) {
+  EXPECT_TRUE(ParseRunnerCommandLine({"--menu-keys", "play.txt"}).options.menuKeys);
+  EXPECT_TRUE(ParseRunnerCommandLine({"--check", "--menu-keys"}).options.menuKeys);
+  EXPECT_FALSE(ParseRunnerCommandLine({"play.txt"}).options.menuKeys);
+  const RunnerCommandLine named = ParseRunnerCommandLine({"--", "--menu-keys"});
+  EXPECT_FALSE(named.options.menuKeys);
+  EXPECT_EQ(named.options.scriptPath, "--menu-keys");
+}
+
 TEST(RunnerOptions, VersionIsAskedForOnlyByItsOption) {
   const struct {
     std::vector<std::string_view> args;
@@ -55,7 +64,7 @@ TEST(RunnerOptions, VersionIsAskedForOnlyByItsOption) {
 TEST(RunnerOptions, UsageNamesEveryCommandAndOption) {
   for (const char* word :
        {"seed N", "frames N", "advance MS", "keydown", "keyup", "tap", "move", "state", "shot FILE",
-        "autoplay LEVELS", "quit", "--levels FILE", "--help", "--version"})
+        "autoplay LEVELS", "quit", "--levels FILE", "--menu-keys", "--help", "--version"})
     EXPECT_NE(RunnerUsage().find(word), std::string::npos) << word;
 }
 

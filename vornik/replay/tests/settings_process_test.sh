@@ -5,26 +5,10 @@
 # Usage: settings_process_test.sh <vornik> <vornik-replay>
 set -uo pipefail
 game=$1 runner=$2
-work=$(mktemp -d)
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/lib/process-test.sh"
 runnerPid=
-trap '[ -n "$runnerPid" ] && kill -9 "$runnerPid" 2>/dev/null; rm -rf "$work"' EXIT
-export VORNIK_DEVICE_DIR=$work/device XDG_RUNTIME_DIR=$work/runtime SDL_VIDEODRIVER=dummy \
-  SDL_AUDIODRIVER=dummy
-mkdir -p "$XDG_RUNTIME_DIR"
-failures=0 checks=0
-check() {
-  checks=$((checks + 1))
-  if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi
-}
-# Waits for a condition, checking every 50 ms, for at most `limit` seconds.
-waitFor() {
-  local limit=$1 condition=$2 i
-  for ((i = 0; i < limit * 20; i++)); do
-    eval "$condition" && return 0
-    sleep 0.05
-  done
-  return 1
-}
+at_exit '[ -n "$runnerPid" ] && kill -9 "$runnerPid" 2>/dev/null'
+private_game_environment
 registry=$VORNIK_DEVICE_DIR/registry.reg
 # The file holds a saved game: "ikSG" is there and is not the stored "nothing saved", 800.
 savedOnDisk() { grep -q '^"ikSG"=' "$registry" 2>/dev/null && ! grep -q '^"ikSG"=dword:00000320$' "$registry"; }
@@ -71,5 +55,4 @@ status=0
 "$runner" "$work/state.txt" >"$work/out" 2>"$work/err" || status=$?
 check "runner: a usable folder gives exit 0 and an empty stderr" '[ "$status" -eq 0 ] && [ ! -s "$work/err" ]'
 
-echo "$((checks - failures)) passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish_checks

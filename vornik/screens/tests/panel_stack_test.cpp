@@ -5,6 +5,7 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/os/tests/paced_thread.h"
 #include "screen_test_support.h"
 #include "screens/menu_panels.h"
 
@@ -83,43 +84,45 @@ TEST(PanelStack, TheLockCanBeTakenAgainByItsHolder) {
 }
 
 // The frame thread draws the top panel under the lock while the window thread opens, presses
-// and closes panels; each panel opened is drawn at least once before it is closed.
+// and closes panels; each panel opened is drawn while it is open. Each of the window thread's
+// moves runs beside one frame, paced as the frame timer paces the real thread.
 TEST(PanelStack, DrawingWhileAnotherThreadOpensAndClosesPanels) {
   constexpr int kPanels = 40;
   PanelStack stack;
   CGapiSurface screen;
   ASSERT_EQ(GD_OK, screen.CreateSurface(GDSURFACE_SYSTEMMEMORY, 240, 320));
   std::atomic<int> draws{0};
-  std::atomic<bool> done{false};
 
-  std::thread frame([&] {
-    while (!done.load()) {
-      stack.Lock();
-      if (Panel* top = stack.Topmost()) {
-        top->Draw(screen);
-        draws.fetch_add(1);
-      }
-      stack.Unlock();
-      std::this_thread::yield();
+  test_threads::PacedThread frame([&] {
+    stack.Lock();
+    if (Panel* top = stack.Topmost()) {
+      top->Draw(screen);
+      draws.fetch_add(1);
     }
+    stack.Unlock();
   });
 
   for (int i = 0; i < kPanels; ++i) {
+    frame.Start();
     stack.Push(i % 2 == 0 ? Message(u"Ooooopss...") : BuildMainMenu(Program(), true));
+    frame.Await();
+    // Open from before this frame to after it: the frame must draw it.
     const int before = draws.load();
-    while (draws.load() < before + 2) std::this_thread::yield();
+    frame.Start();
     stack.Lock();
     Panel* top = stack.Topmost();
     const DWORD pressed =
         top->StylusDown(top->X() + top->FirstButton()->x + 5, top->Y() + top->FirstButton()->y + 5);
     stack.Unlock();
+    frame.Await();
+    EXPECT_EQ(before + 1, draws.load()) << "panel " << i;
     EXPECT_NE(0u, pressed);
+    frame.Start();
     stack.CloseTop();
+    frame.Await();
   }
-  done.store(true);
-  frame.join();
 
-  EXPECT_GE(draws.load(), 2 * kPanels);
+  EXPECT_GE(draws.load(), kPanels);
   EXPECT_FALSE(stack.Showing());
   EXPECT_EQ(0u, stack.Size());
 }

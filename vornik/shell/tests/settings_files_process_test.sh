@@ -7,16 +7,8 @@
 # Usage: settings_files_process_test.sh <vornik> <vornik-replay>
 set -uo pipefail
 game=$1 runner=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export VORNIK_DEVICE_DIR=$work/device XDG_RUNTIME_DIR=$work/runtime SDL_VIDEODRIVER=dummy \
-  SDL_AUDIODRIVER=dummy
-mkdir -p "$XDG_RUNTIME_DIR"
-failures=0 checks=0
-check() {
-  checks=$((checks + 1))
-  if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/lib/process-test.sh"
+private_game_environment
 registry=$VORNIK_DEVICE_DIR/registry.reg
 printf 'state\n' >"$work/script.txt"
 fewValues=$(printf "REGEDIT4\n\n[%s]\n\"ikHS\"=dword:5\n" \
@@ -157,5 +149,4 @@ done
 check "game: registry.reg made 0666 under umask 000" \
   '[ "$(stat -c %a "$work/home/.local/share/vornik/device/registry.reg")" = 666 ]'
 
-echo "$((checks - failures)) passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish_checks

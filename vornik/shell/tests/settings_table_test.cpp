@@ -332,13 +332,13 @@ TEST_F(SettingsTableTest, FailedWriteThroughIsSaidOnceAndTriedAgainAtExit) {
   std::signal(SIGXFSZ, SIG_IGN);  // a failed write, not a killed process
   std::string said;
   {
+    StderrThroughPipe stderrText;  // the limit is the settings file's alone
     ScopedFileSizeLimit limit(before.size() / 2);
-    ::testing::internal::CaptureStderr();
     for (std::int32_t score = 1; score <= 3; ++score) {
       table.SetInt(SettingSlot::HighScore, score);
       table.WriteThrough();
     }
-    said = ::testing::internal::GetCapturedStderr();
+    said = stderrText.Take();
   }
   EXPECT_EQ(said, "The settings could not be written to " + RegistryFile().string() +
                       ": File too large; they are tried again when the game ends.\n");

@@ -23,12 +23,20 @@ class BrowserError(Exception):
 class Browser:
     def __init__(self, chromium="chromium", width=240, height=340, scale=1):
         self.profile = tempfile.mkdtemp(prefix="vornik-chromium-")
+        # Chromium makes its singleton socket in a folder of its own in TMPDIR, and a socket's
+        # path holds 107 bytes: under a long TMPDIR it ends at once ("Socket path too long").
+        # Then its temporary folder is a short one in /tmp, removed with the profile.
+        self.short_temp = None
+        env = os.environ
+        if len(tempfile.gettempdir()) > 48 and os.path.isdir("/tmp"):
+            self.short_temp = tempfile.mkdtemp(prefix="vornik-cr-", dir="/tmp")
+            env = {**os.environ, "TMPDIR": self.short_temp}
         self.process = subprocess.Popen(
             [chromium, "--headless=new", "--no-sandbox", "--remote-debugging-port=0",
              f"--user-data-dir={self.profile}", "--no-first-run", "--mute-audio",
              "--autoplay-policy=user-gesture-required", "--disable-gpu",
              f"--window-size={width},{height}", "about:blank"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
         try:
             port = self._debugging_port(deadline=time.monotonic() + 30)
             pages = self._json(port, "/json/list")
@@ -78,6 +86,8 @@ class Browser:
                     self.process.kill()
                     self.process.wait()
             shutil.rmtree(self.profile, ignore_errors=True)
+            if self.short_temp:
+                shutil.rmtree(self.short_temp, ignore_errors=True)
 
     def __enter__(self):
         return self

@@ -13,7 +13,7 @@ desktop game and the page's time from navigation to its first frame. Medians of 
 usage: measure_page.py PAGE_DIR VORNIK CHROMIUM [SECONDS] [RUNS]
 """
 import os
-import random
+import select
 import statistics
 import subprocess
 import sys
@@ -80,6 +80,33 @@ def page_renderers(pids):
     return [p for p in renderers if runs_workers(p)] or renderers
 
 
+def start_virtual_display(limit=30):
+    """Xvfb on a display number it picks itself (-displayfd), so it never lands on a server that
+    has that number already; (its process, ":N") once it takes clients."""
+    read_end, write_end = os.pipe()
+    log = tempfile.TemporaryFile()  # a file: a pipe nobody reads could stop the server
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                             "1280x1024x24", "-nolisten", "tcp"], pass_fds=(write_end,),
+                            stdout=subprocess.DEVNULL, stderr=log)
+    os.close(write_end)
+    number = b""
+    deadline = time.monotonic() + limit
+    while not number.endswith(b"\n") and time.monotonic() < deadline:
+        ready, _, _ = select.select([read_end], [], [], deadline - time.monotonic())
+        chunk = os.read(read_end, 16) if ready else b""
+        if not chunk:
+            break  # the server ended, or the limit passed
+        number += chunk
+    os.close(read_end)
+    if not number.strip().isdigit():
+        xvfb.kill()
+        xvfb.wait()
+        log.seek(0)
+        sys.exit(f"Xvfb gave no display: {log.read().decode(errors='replace')}")
+    log.close()
+    return xvfb, ":" + number.strip().decode()
+
+
 def click_desktop(display):
     """Clicks the middle of the desktop game's window."""
     env = {**os.environ, "DISPLAY": display}
@@ -136,13 +163,10 @@ def main():
     page_test.PAGE_DIR, vornik, chromium = sys.argv[1:4]
     seconds = float(sys.argv[4]) if len(sys.argv) > 4 else 20
     runs = int(sys.argv[5]) if len(sys.argv) > 5 else 3
-    display = f":{100 + random.randrange(400)}"
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    xvfb, display = start_virtual_display()
     server = page_test.Server()
     results = {"playing": [], "idle menu": []}
     try:
-        time.sleep(1)
         for run in range(1, runs + 1):
             for name, demo in (("playing", True), ("idle menu", False)):
                 with tempfile.TemporaryDirectory() as folder, \

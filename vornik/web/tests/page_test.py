@@ -118,32 +118,53 @@ class PageTest(unittest.TestCase):
     def canvas_rgb(self):
         return base64.b64decode(self.browser.evaluate(CANVAS_RGB).encode("ascii"))
 
-    def wait_for_picture(self, expected, timeout=10):
+    def frames(self):
+        return self.browser.evaluate("Module.vornikFrames")
+
+    # A loaded machine can take many seconds to bring the page to a picture: the waits below are
+    # long, and each ends as soon as the picture is the one expected. What is compared is read
+    # between two frames (no picture presented while it was read), so a miss is never a picture
+    # half taken while the page presented the next.
+
+    @staticmethod
+    def past(deadline, whole):
+        """The wait is over: its time is up and the last picture was read whole (or, for a page
+        that presents all the time, a few seconds more are up too)."""
+        now = time.monotonic()
+        return now > deadline and (whole or now > deadline + 5)
+
+    def wait_for_picture(self, expected, timeout=30):
         deadline = time.monotonic() + timeout
         while True:
+            before = self.frames()
             actual = self.canvas_rgb()
-            if actual == expected or time.monotonic() > deadline:
+            if actual == expected or self.past(deadline, whole=self.frames() == before):
                 return actual
             time.sleep(0.1)
 
-    def wait_for_screen(self, expected, timeout=10):
+    def wait_for_screen(self, expected, timeout=30):
         """What the page shows where the canvas lies, at scale 1, once it is `expected`."""
         left, top, width, height = self.canvas_origin()
         self.assertEqual((width, height), (WIDTH, HEIGHT))
         deadline = time.monotonic() + timeout
         while True:
+            before = self.frames()
             shot = self.browser.screenshot(clip={"x": left, "y": top, "width": width,
                                                  "height": height})
             actual = png_rgb(shot)[2]
-            if actual == expected or time.monotonic() > deadline:
+            if actual == expected or self.past(deadline, whole=self.frames() == before):
                 return actual
             time.sleep(0.1)
 
     def assertSamePicture(self, actual, expected, what):
         if actual != expected:
-            differing = sum(1 for i in range(0, len(expected), 3)
-                            if actual[i:i + 3] != expected[i:i + 3])
-            self.fail(f"{what}: {differing} of {WIDTH * HEIGHT} pixels differ from the runner's")
+            differing = [i // 3 for i in range(0, len(expected), 3)
+                         if actual[i:i + 3] != expected[i:i + 3]]
+            xs = [i % WIDTH for i in differing]
+            ys = [i // WIDTH for i in differing]
+            self.fail(f"{what}: {len(differing)} of {WIDTH * HEIGHT} pixels differ from the "
+                      f"runner's, within ({min(xs)}, {min(ys)})-({max(xs)}, {max(ys)}); "
+                      f"{self.frames()} frames presented, state {self.state()}")
 
     def state(self):
         return self.browser.evaluate("Module.vornikState()")

@@ -2,9 +2,12 @@
 // Each test gets a fresh, empty device folder of its own through VORNIK_DEVICE_DIR.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -54,6 +57,45 @@ class ScopedFileSizeLimit {
 
  private:
   rlimit old_{};
+};
+
+// Takes what this process writes to stderr while it lives through a pipe, not a file as
+// GoogleTest's capture does: a file-size limit set meanwhile then cuts only the files the test
+// means it for. The pipe holds 64 KiB; a longer text is cut short (and fails the test), never
+// waited on.
+class StderrThroughPipe {
+ public:
+  StderrThroughPipe() {
+    std::fflush(stderr);
+    int ends[2];
+    EXPECT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    read_ = ends[0];
+    ::fcntl(ends[1], F_SETFL, O_NONBLOCK);
+    saved_ = ::dup(STDERR_FILENO);
+    ::dup2(ends[1], STDERR_FILENO);
+    ::close(ends[1]);
+  }
+  ~StderrThroughPipe() { Take(); }
+  StderrThroughPipe(const StderrThroughPipe&) = delete;
+  StderrThroughPipe& operator=(const StderrThroughPipe&) = delete;
+
+  // Puts stderr back and gives what was written since.
+  std::string Take() {
+    if (saved_ < 0) return {};
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+    saved_ = -1;
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(read_, buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+    ::close(read_);
+    return text;
+  }
+
+ private:
+  int read_ = -1;
+  int saved_ = -1;
 };
 
 inline mode_t ModeOf(const std::filesystem::path& file) {

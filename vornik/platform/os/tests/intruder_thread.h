@@ -46,7 +46,8 @@ class Intruder {
       if (finished_) return true;
       const pid_t tid = tid_;
       if (tid != 0 && ThreadState(tid) == 'S' && !finished_) return false;
-      std::this_thread::yield();
+      // Asleep between looks, so this thread never takes the CPU from the one it waits for.
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     ADD_FAILURE() << "the second thread neither finished nor waited within the bound";
     return finished_;
