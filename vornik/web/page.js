@@ -1,6 +1,6 @@
-// The page's side of the web edition: the canvas and its scale, the message line, WebAudio and
-// the stored values' IndexedDB. Runs before the game's code, on the page's own thread only (the
-// game's threads are workers, which load this file too).
+// The page's side of the web edition: the canvas and its scale, the message line, full screen,
+// gamepads, the game's end, WebAudio and the stored values' IndexedDB. Runs before the game's
+// code, on the page's own thread only (the game's threads are workers, which load this file too).
 if (typeof window !== 'undefined') {
   const width = 240, height = 320;
   const canvas = document.getElementById('canvas');
@@ -9,8 +9,6 @@ if (typeof window !== 'undefined') {
   // which took as much of a core as the page's own code (a 2-4 % share of one core when playing).
   const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
   Module.canvas = canvas;
-
-  Module.vornikSay = (text) => { line.textContent = text; };
 
   // The game's command line from the address: ?demo plays by itself, ?record writes the session
   // down as a runner script (Module.vornikRecording once the game ended).
@@ -24,12 +22,14 @@ if (typeof window !== 'undefined') {
     return json ? JSON.parse(UTF8ToString(json)) : null;
   };
 
-  // The largest whole scale of device pixels that fits the page (beside the message line), so
-  // that every display pixel is a crisp square; a page smaller than the display shrinks it.
+  // The largest whole scale of device pixels that fits the page (beside the bar with the message
+  // line), so that every display pixel is a crisp square; a page smaller than the display shrinks
+  // it. The input side maps a point by the canvas's own rectangle, whatever its size.
+  const bar = document.getElementById('bar');
   const fit = () => {
     const ratio = window.devicePixelRatio || 1;
     const roomX = window.innerWidth * ratio;
-    const roomY = (window.innerHeight - line.offsetHeight) * ratio;
+    const roomY = (window.innerHeight - bar.offsetHeight) * ratio;
     const whole = Math.floor(Math.min(roomX / width, roomY / height));
     const scale = whole >= 1 ? whole : Math.max(0.1, Math.min(roomX / width, roomY / height));
     canvas.style.width = (width * scale / ratio) + 'px';
@@ -38,6 +38,93 @@ if (typeof window !== 'undefined') {
   window.addEventListener('resize', fit);
   fit();
 
+  // A longer text may take another line of the bar: the picture makes room.
+  Module.vornikSay = (text) => {
+    line.textContent = text;
+    fit();
+  };
+
+  // The browser's full screen, from the bar's button or F11 as on the desktop.
+  const fullScreenButton = document.getElementById('fullscreen');
+  const toggleFullScreen = () => {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    } else if (document.documentElement.requestFullscreen) {
+      document.documentElement.requestFullscreen({ navigationUI: 'hide' }).catch((error) => {
+        Module.vornikSay(`The browser keeps the page out of full screen (${error.message}).`);
+      });
+    }
+  };
+  fullScreenButton.hidden = !document.fullscreenEnabled;
+  fullScreenButton.addEventListener('click', () => {
+    toggleFullScreen();
+    canvas.focus();
+  });
+  document.addEventListener('fullscreenchange', () => {
+    fullScreenButton.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
+  });
+  window.addEventListener('keydown', (event) => {
+    if (event.key !== 'F11' || !document.fullscreenEnabled) return;
+    event.preventDefault();
+    if (!event.repeat) toggleFullScreen();
+  }, { capture: true });
+
+  // Gamepads, polled while one is connected: the D-pad steers, Start is the menu key, A and X are
+  // the handheld's two buttons, as on the desktop. A change goes to the game as the key it stands
+  // for, on the keyboard's own road. (No destructuring: Emscripten's optimizer of this file
+  // does not know it.)
+  const padKeys = [{ button: 12, key: 'ArrowUp' }, { button: 13, key: 'ArrowDown' },
+                   { button: 14, key: 'ArrowLeft' }, { button: 15, key: 'ArrowRight' },
+                   { button: 9, key: 'Escape' }, { button: 0, key: 'Enter' },
+                   { button: 2, key: 'c' }];
+  const padsHeld = new Map();  // a pad's index: the keys it holds down
+  let padsPolled = false;
+  const sendKey = (type, key) => window.dispatchEvent(new KeyboardEvent(type, { key, bubbles: true }));
+  const pollPads = () => {
+    const pads = navigator.getGamepads ? Array.from(navigator.getGamepads()).filter((p) => p) : [];
+    const seen = new Set();
+    for (const pad of pads) {
+      seen.add(pad.index);
+      const held = padsHeld.get(pad.index) || new Set();
+      padsHeld.set(pad.index, held);
+      for (const map of padKeys) {
+        const button = pad.buttons[map.button];
+        const pressed = Boolean(pad.connected && button && button.pressed);
+        if (pressed === held.has(map.key)) continue;
+        if (pressed) held.add(map.key); else held.delete(map.key);
+        sendKey(pressed ? 'keydown' : 'keyup', map.key);
+      }
+    }
+    for (const index of Array.from(padsHeld.keys())) {
+      if (seen.has(index)) continue;
+      for (const key of padsHeld.get(index)) sendKey('keyup', key);
+      padsHeld.delete(index);
+    }
+    padsPolled = pads.some((pad) => pad.connected);
+    if (padsPolled) requestAnimationFrame(pollPads);
+  };
+  window.addEventListener('gamepadconnected', () => {
+    if (!padsPolled) {
+      padsPolled = true;
+      requestAnimationFrame(pollPads);
+    }
+  });
+
+  // The game's end (Quit Game, or an error that stopped it): the page says so and offers to
+  // start it again.
+  const again = document.getElementById('again');
+  again.addEventListener('click', () => window.location.reload());
+  Module.vornikGameEnded = (status) => {
+    Module.vornikEnded = { status };
+    document.body.classList.add('stopped');
+    const said = line.textContent;
+    Module.vornikSay(status === 0 ? 'The game has ended.'
+                     : `The game has ended on an error (status ${status}${said ? ': ' + said : ''}).`);
+    again.hidden = false;
+    fit();
+    again.focus();
+  };
+
   // One picture, filled again for every frame: the game's memory is shared between threads,
   // which ImageData cannot take as it is, and a new picture a frame would only feed the collector.
   const picture = context.createImageData(width, height);
@@ -45,7 +132,10 @@ if (typeof window !== 'undefined') {
   Module.vornikPresent = (address) => {
     picture.data.set(HEAPU8.subarray(address, address + width * height * 4));
     context.putImageData(picture, 0, 0);
-    if (Module.vornikFrames++ === 0) Module.vornikFirstFrameMs = performance.now();
+    if (Module.vornikFrames++ === 0) {
+      Module.vornikFirstFrameMs = performance.now();
+      if (Module.vornikStarted) Module.vornikStarted();
+    }
   };
 
   // One sound at a time. Browsers let a page play only after the player's first gesture: the
@@ -158,6 +248,24 @@ if (typeof window !== 'undefined') {
       if (this.state === 0) this.fail('no answer', 'the browser did not open its storage');
       return this.problem;
     },
+    // The first time the player has something to keep (a saved game or a high score), the
+    // browser is asked not to evict it when short of space; a refusal is said, since the player
+    // can do something about it.
+    lasting: null,  // null not asked yet, then the browser's answer
+    keep() {
+      if (this.lasting !== null || !navigator.storage || !navigator.storage.persist) return;
+      const state = Module.vornikState();
+      if (!state || (state.high_score <= 0 && state.saved_level <= 0)) return;
+      this.lasting = false;
+      navigator.storage.persisted().then((kept) => kept || navigator.storage.persist())
+        .then((kept) => {
+          this.lasting = kept;
+          if (!kept) {
+            Module.vornikSay('The browser may clear the saved game and high score when short of' +
+                             ' space: it declined to keep them for good.');
+          }
+        }, () => {});
+    },
     persist() {
       if (this.state !== 1) return;
       if (this.busy) { this.again = true; return; }
@@ -167,6 +275,8 @@ if (typeof window !== 'undefined') {
         if (error) {
           Module.vornikSay('The stored values could not be saved in this browser (' +
                            (error.message || String(error)) + ').');
+        } else {
+          this.keep();
         }
         if (this.again) { this.again = false; this.persist(); }
       });
