@@ -255,7 +255,7 @@ if (typeof window !== 'undefined') {
     keep() {
       if (this.lasting !== null || !navigator.storage || !navigator.storage.persist) return;
       const state = Module.vornikState();
-      if (!state || (state.high_score <= 0 && state.saved_level <= 0)) return;
+      if (!state || (state.high_score <= 0 && state.saved_level < 0)) return;  // -1: none saved
       this.lasting = false;
       navigator.storage.persisted().then((kept) => kept || navigator.storage.persist())
         .then((kept) => {

@@ -87,9 +87,12 @@ class Server:
         self.output.close()
 
 
-class PageTest(unittest.TestCase):
+class PageCase(unittest.TestCase):
+    """A browser of its own for each test, and the page served by `make_server`."""
+    make_server = Server
+
     def setUp(self):
-        self.server = Server()
+        self.server = self.make_server()
         self.addCleanup(self.server.close)
         self.browser = Browser(CHROMIUM, width=WIDTH, height=HEIGHT + 40)
         self.addCleanup(self.browser.close)
@@ -148,6 +151,76 @@ class PageTest(unittest.TestCase):
     def state(self):
         return self.browser.evaluate("Module.vornikState()")
 
+    def start_a_game(self):
+        self.browser.wait_for("Module.vornikState() && Module.vornikState().title_showing", 10)
+        self.tap_display(ANYWHERE)
+        self.browser.wait_for("!Module.vornikState().title_showing", 10, "the main menu")
+        # The difficulty panel's buttons replace the menu's before Easy is tapped: a slow machine
+        # may take longer than any fixed pause.
+        buttons = "JSON.stringify(Module.vornikState().panels.map(p => p.buttons.map(b => b.id)))"
+        menu = self.browser.evaluate(buttons)
+        self.tap_display(NEW_GAME)
+        self.browser.wait_for(f"{buttons} !== {json.dumps(menu)}", 10, "the difficulty choice")
+        self.tap_display(EASY)
+        self.browser.wait_for("Module.vornikState().game_running", 10, "a game")
+
+    def steer_to_an_apple(self, timeout=40):
+        """Steers the snake with the arrow keys, greedily, until it has eaten an apple."""
+        keys = [("ArrowUp", 38), ("ArrowRight", 39), ("ArrowDown", 40), ("ArrowLeft", 37)]
+        steps = [(0, -1), (1, 0), (0, 1), (-1, 0)]
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            state = self.state()
+            if state["score"] > 0:
+                return
+            if not state["game_running"] or not state["apples"]:
+                time.sleep(0.05)
+                continue
+            (hx, hy), (ax, ay) = state["snake"][0], state["apples"][0]
+            heading = state["requested_direction"]
+            wanted = [d for d, (sx, sy) in enumerate(steps)
+                      if (sx and (ax - hx) * sx > 0) or (sy and (ay - hy) * sy > 0)]
+            wanted = [d for d in wanted if d != (heading + 2) % 4]
+            if not wanted and (hx, hy) != (ax, ay) and heading in ((0, 2) if hx == ax else (1, 3)):
+                wanted = []  # straight ahead to the apple
+            elif not wanted:
+                wanted = [(heading + 1) % 4]  # the apple is behind: turn
+            if wanted and heading not in wanted:
+                name, code = keys[wanted[0]]
+                self.browser.key(name, key_code=code, hold=0.02)
+            time.sleep(0.03)
+        self.fail("the snake ate no apple")
+
+    def record_and_check(self):
+        """Plays a little with ?record, ends the game, and has the desktop's runner check the
+        recording: the state the page wrote at its end, and the page's last picture."""
+        self.open("?record")
+        self.tap_display(ANYWHERE)
+        time.sleep(0.5)
+        self.tap_display(NEW_GAME)
+        time.sleep(0.5)
+        self.tap_display(EASY, touch=True)
+        time.sleep(0.8)
+        for key, code in (("ArrowRight", 39), ("ArrowUp", 38), ("a", 65)):
+            self.browser.key(key, key_code=code)
+            time.sleep(0.4)
+        self.browser.key("Escape", key_code=27)  # the game waits under its menu: a still picture
+        time.sleep(0.8)
+        page_picture = self.canvas_rgb()
+        self.browser.evaluate("Module.vornikClose()")
+        self.browser.wait_for("Module.vornikEnded", 20, "the recorded game's end")
+        self.assertEqual(self.browser.evaluate("Module.vornikEnded.status"), 0)
+        recording = self.browser.evaluate("Module.vornikRecording")
+        self.assertIn("\nkeydown right\n", recording)
+        self.assertIn("\nkeydown menu\n", recording)
+        # The runner reaches the state the page wrote at its end...
+        runner(recording, check=True)
+        # ...and the page's last picture.
+        script = "".join(line + "\n" for line in recording.splitlines()[1:])
+        self.assertSamePicture(page_picture, runner_shot(script), "the picture at the end")
+
+
+class PageTest(PageCase):
     def test_title_then_main_menu_after_a_click(self):
         title = runner_shot("frames 1\n")
         # The menu's first frame still shows the title beneath; a few frames later it is settled.
@@ -193,30 +266,7 @@ class PageTest(unittest.TestCase):
         self.assertSamePicture(shown, bytes(scaled), "the title at 3x")
 
     def test_recorded_play_is_replayed_by_the_runner_to_the_same_state_and_picture(self):
-        self.open("?record")
-        self.tap_display(ANYWHERE)
-        time.sleep(0.5)
-        self.tap_display(NEW_GAME)
-        time.sleep(0.5)
-        self.tap_display(EASY, touch=True)
-        time.sleep(0.8)
-        for key, code in (("ArrowRight", 39), ("ArrowUp", 38), ("a", 65)):
-            self.browser.key(key, key_code=code)
-            time.sleep(0.4)
-        self.browser.key("Escape", key_code=27)  # the game waits under its menu: a still picture
-        time.sleep(0.8)
-        page_picture = self.canvas_rgb()
-        self.browser.evaluate("Module.vornikClose()")
-        self.browser.wait_for("Module.vornikEnded", 20, "the recorded game's end")
-        self.assertEqual(self.browser.evaluate("Module.vornikEnded.status"), 0)
-        recording = self.browser.evaluate("Module.vornikRecording")
-        self.assertIn("\nkeydown right\n", recording)
-        self.assertIn("\nkeydown menu\n", recording)
-        # The runner reaches the state the page wrote at its end...
-        runner(recording, check=True)
-        # ...and the page's last picture.
-        script = "".join(line + "\n" for line in recording.splitlines()[1:])
-        self.assertSamePicture(page_picture, runner_shot(script), "the picture at the end")
+        self.record_and_check()
 
     def test_high_score_and_saved_game_survive_a_reload(self):
         self.open()
@@ -243,46 +293,6 @@ class PageTest(unittest.TestCase):
         self.assertEqual(after["saved_level"], before["level"])
         self.assertEqual(self.browser.evaluate("document.getElementById('message').textContent"),
                          "")
-
-    def start_a_game(self):
-        self.browser.wait_for("Module.vornikState() && Module.vornikState().title_showing", 10)
-        self.tap_display(ANYWHERE)
-        self.browser.wait_for("!Module.vornikState().title_showing", 10, "the main menu")
-        # The difficulty panel's buttons replace the menu's before Easy is tapped: a slow machine
-        # may take longer than any fixed pause.
-        buttons = "JSON.stringify(Module.vornikState().panels.map(p => p.buttons.map(b => b.id)))"
-        menu = self.browser.evaluate(buttons)
-        self.tap_display(NEW_GAME)
-        self.browser.wait_for(f"{buttons} !== {json.dumps(menu)}", 10, "the difficulty choice")
-        self.tap_display(EASY)
-        self.browser.wait_for("Module.vornikState().game_running", 10, "a game")
-
-    def steer_to_an_apple(self, timeout=40):
-        """Steers the snake with the arrow keys, greedily, until it has eaten an apple."""
-        keys = [("ArrowUp", 38), ("ArrowRight", 39), ("ArrowDown", 40), ("ArrowLeft", 37)]
-        steps = [(0, -1), (1, 0), (0, 1), (-1, 0)]
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            state = self.state()
-            if state["score"] > 0:
-                return
-            if not state["game_running"] or not state["apples"]:
-                time.sleep(0.05)
-                continue
-            (hx, hy), (ax, ay) = state["snake"][0], state["apples"][0]
-            heading = state["requested_direction"]
-            wanted = [d for d, (sx, sy) in enumerate(steps)
-                      if (sx and (ax - hx) * sx > 0) or (sy and (ay - hy) * sy > 0)]
-            wanted = [d for d in wanted if d != (heading + 2) % 4]
-            if not wanted and (hx, hy) != (ax, ay) and heading in ((0, 2) if hx == ax else (1, 3)):
-                wanted = []  # straight ahead to the apple
-            elif not wanted:
-                wanted = [(heading + 1) % 4]  # the apple is behind: turn
-            if wanted and heading not in wanted:
-                name, code = keys[wanted[0]]
-                self.browser.key(name, key_code=code, hold=0.02)
-            time.sleep(0.03)
-        self.fail("the snake ate no apple")
 
     def test_a_storage_failure_is_said_on_the_page_and_the_game_plays(self):
         self.browser.send("Page.addScriptToEvaluateOnNewDocument", {

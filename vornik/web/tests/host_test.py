@@ -1,0 +1,125 @@
+#!/usr/bin/env python3
+"""The page from any static host: served by `python3 -m http.server`, which sends no isolation
+headers, it isolates itself through its service worker and plays; after one visit it plays with
+the server gone; Chromium finds it installable; while it loads it shows its progress, and where it
+cannot start it says why in words.
+
+usage: host_test.py PAGE_DIR VORNIK_REPLAY CHROMIUM [unittest arguments]
+"""
+import re
+import subprocess
+import sys
+import unittest
+
+import page_test
+from page_test import ANYWHERE, PageCase
+
+LINE = "document.getElementById('message').textContent"
+
+
+class StaticServer:
+    """Python's own static file server on the page's folder: no headers of the page's."""
+
+    def __init__(self):
+        self.process = subprocess.Popen(
+            [sys.executable, "-u", "-m", "http.server", "--bind", "127.0.0.1", "0", "--directory",
+             page_test.PAGE_DIR], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        found = re.search(r"port (\d+)", self.process.stdout.readline())
+        if not found:
+            self.close()
+            raise RuntimeError("python3 -m http.server did not start")
+        self.url = f"http://127.0.0.1:{found.group(1)}/vornik.html"
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(timeout=10)
+        self.process.stdout.close()
+
+
+class StaticHostTest(PageCase):
+    make_server = StaticServer
+
+    def test_plays_isolated_by_its_service_worker_and_records_a_checked_session(self):
+        self.record_and_check()
+        self.assertTrue(self.browser.evaluate("crossOriginIsolated"))
+        self.assertTrue(self.browser.evaluate("navigator.serviceWorker.controller !== null"))
+
+    def test_after_one_visit_it_plays_with_the_server_gone(self):
+        self.open()
+        version = self.browser.evaluate("'vornik-' + vornikBuild.version")
+        self.browser.wait_for(f"caches.has('{version}')", 30, "the offline copy")
+        self.server.close()
+        self.browser.evaluate("window.location.reload(), true")
+        self.browser.wait_for("window.Module && Module.vornikState && Module.vornikState() &&"
+                              " Module.vornikState().title_showing", 30, "the title, offline")
+        self.tap_display(ANYWHERE)
+        self.browser.wait_for("Module.vornikState().panels.length > 0", 10, "the main menu")
+        self.assertEqual(self.browser.evaluate(LINE), "")
+        # The failed update check of the worker is the browser's, not the page's: not an error.
+        self.browser.console = [entry for entry in self.browser.console
+                                if "vornik-sw.js" not in entry[1]]
+
+    def test_chromium_finds_it_installable(self):
+        self.open()
+        self.browser.wait_for("navigator.serviceWorker.controller !== null", 30)
+        manifest = self.browser.send("Page.getAppManifest")
+        self.assertEqual(manifest.get("errors"), [])
+        self.assertEqual(self.browser.send("Page.getInstallabilityErrors")["installabilityErrors"],
+                         [])
+
+    def test_where_it_cannot_start_the_line_says_why_and_what_would_let_it(self):
+        cases = [  # what the browser lacks (a script run before the page's), words on the line
+            ("delete window.WebAssembly;", ["no WebAssembly", "current Chromium"]),
+            ("delete window.Worker;", ["no web workers"]),
+            # A plain http:// address of another machine: no isolation, no service worker.
+            ("Object.defineProperty(window, 'isSecureContext', {value: false});"
+             "Object.defineProperty(window, 'crossOriginIsolated', {value: false});",
+             ["cross-origin isolated", "https", "localhost", "Cross-Origin-Embedder-Policy"]),
+        ]
+        self.open()
+        if self.browser.evaluate("vornikBuild.simd"):
+            cases.append(("WebAssembly.validate = () => false;", ["no SIMD"]))
+        for script, words in cases:
+            with self.subTest(script=script):
+                added = self.browser.send("Page.addScriptToEvaluateOnNewDocument",
+                                          {"source": script})["identifier"]
+                self.browser.open(self.server.url)
+                said = self.browser.wait_for(
+                    f"document.body && document.body.classList.contains('stopped') && {LINE}",
+                    30, "the words")
+                self.assertTrue(said.startswith("The game cannot start: "), said)
+                for word in words:
+                    self.assertIn(word, said)
+                self.browser.send("Page.removeScriptToEvaluateOnNewDocument",
+                                  {"identifier": added})
+
+
+class LoadingTest(PageCase):
+    def test_a_slow_link_shows_the_loading_progress_until_the_first_picture(self):
+        self.browser.send("Network.enable")
+        # 100 kB/s: the wasm file, compressed, takes about two seconds.
+        self.browser.send("Network.emulateNetworkConditions",
+                          {"offline": False, "latency": 40, "downloadThroughput": 100_000,
+                           "uploadThroughput": -1})
+        self.browser.open(self.server.url)
+        said = self.browser.evaluate(
+            """new Promise((resolve) => {
+                 const seen = [];
+                 const look = () => {
+                   const line = document.getElementById('message');
+                   if (line) seen.push(line.textContent);
+                   if (window.Module && Module.vornikFrames > 0) resolve(seen); else setTimeout(look, 20);
+                 };
+                 look();
+               })""")
+        # The last look found the first picture, which ends the loading words.
+        self.assertTrue(all(said[:-1]), f"the line was empty while loading: {said}")
+        partial = [text for text in said if re.fullmatch(r"Loading the game: ([1-9]|[1-9]\d) % "
+                                                         r"\(\d[\d,]* of [\d,]+ kB\)", text)]
+        self.assertTrue(partial, f"no progress shown: {sorted(set(said))}")
+
+
+if __name__ == "__main__":
+    page_test.PAGE_DIR, page_test.REPLAY, page_test.CHROMIUM = sys.argv[1:4]
+    unittest.main(argv=[sys.argv[0]] + sys.argv[4:], verbosity=2)
