@@ -34,6 +34,7 @@ class Game : public GameShell, private RulesEffects {
   HRESULT OnCreateVideo(CGapiDisplay& display, HINSTANCE instance) override;
   HRESULT OnFrame(CGapiSurface& backBuffer, DWORD frameFlags) override;
   HRESULT OnKeyDown(DWORD key, GDKEYLIST& keyList) override;
+  HRESULT OnKeyUp(DWORD key, GDKEYLIST& keyList) override;
   HRESULT OnStylusDown(LONG x, LONG y) override;
   HRESULT OnStylusMove(LONG x, LONG y) override;
   HRESULT OnStylusUp(LONG x, LONG y) override;

@@ -144,3 +144,7 @@ DWORD Panel::StylusUp(LONG sx, LONG sy) {
   }
   return 0;
 }
+
+bool Panel::OnKey(DWORD, bool) {
+  return false;
+}

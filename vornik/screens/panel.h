@@ -56,6 +56,10 @@ class Panel {
   DWORD StylusMove(LONG sx, LONG sy);
   DWORD StylusUp(LONG sx, LONG sy);
 
+  // A key going down or up while this panel is on top, before the game sees it; true when the
+  // panel took it. Every panel declines every key for now: they are played with the stylus.
+  virtual bool OnKey(DWORD key, bool down);
+
  private:
   // Order of the frame pieces as they are loaded.
   enum Piece { TopLeft, LeftEdge, BottomLeft, Middle, TopRight, RightEdge, BottomRight, kPieces };

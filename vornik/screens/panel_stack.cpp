@@ -26,6 +26,32 @@ void PanelStack::CloseTop() {
   if (panels_.empty()) showing_.store(false);
 }
 
+PanelResponse PanelStack::Respond(const PanelInput& input) {
+  std::lock_guard guard(lock_);
+  PanelResponse response;
+  if (!showing_.load()) return response;
+  Panel* top = panels_.empty() ? nullptr : panels_.back().get();
+  if (top) response.kind = top->Kind();
+  using Kind = PanelInput::Kind;
+  switch (input.kind) {
+    case Kind::KeyDown:
+    case Kind::KeyUp:
+      response.taken = top && top->OnKey(input.key, input.kind == Kind::KeyDown);
+      return response;
+    case Kind::StylusDown:
+      if (top) response.button = top->StylusDown(input.x, input.y);
+      break;
+    case Kind::StylusMove:
+      if (top) response.button = top->StylusMove(input.x, input.y);
+      break;
+    case Kind::StylusUp:
+      if (top) response.button = top->StylusUp(input.x, input.y);
+      break;
+  }
+  response.taken = true;
+  return response;
+}
+
 std::size_t PanelStack::Size() {
   std::lock_guard guard(lock_);
   return panels_.size();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "screens/panel.h"
+#include "screens/panel_input.h"
 
 class PanelStack {
  public:
@@ -24,6 +25,11 @@ class PanelStack {
   void Push(std::unique_ptr<Panel> panel);
   Panel* Topmost();  // null when empty
   void CloseTop();   // destroys the top panel; with none, only clears the showing flag
+
+  // The one entry for every input, before the game sees it (takes the lock itself). While a
+  // panel is open the stylus is all the top panel's; a key is the top panel's when its OnKey
+  // takes it. With no panel open nothing is taken.
+  PanelResponse Respond(const PanelInput& input);
 
   // True while a panel is open; read without the lock, possibly a frame late.
   bool Showing() const { return showing_.load(); }

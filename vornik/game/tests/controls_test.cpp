@@ -1,6 +1,9 @@
 // The game's key handler and the steering by taps, driven on the test's thread.
 
+#include <memory>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "game/steering.h"
 #include "game/tests/game_fixture.h"
@@ -103,9 +106,47 @@ TEST_F(ControlsTest, TheMenuKeyOpensTheMainMenuOfARunningGame) {
   ASSERT_EQ(1u, shot.panels.size());
   EXPECT_EQ(static_cast<DWORD>(PanelKind::MainMenu), shot.panels[0].kind);
   EXPECT_EQ(5u, shot.panels[0].buttons.size());
-  // A second press goes nowhere: keys never reach a panel.
+  // A second press goes nowhere: the menu declines keys, and the game takes none under a panel.
   game->OnKeyDown(keys.vkB, keys);
   EXPECT_EQ(1u, game->Snapshot().panels.size());
+}
+
+// A panel that takes every key it is shown, as a menu played by keys will.
+class KeyTakingPanel : public Panel {
+ public:
+  explicit KeyTakingPanel(std::vector<std::pair<DWORD, bool>>& seen)
+      : Panel(100, 60, GetModuleHandleW(nullptr)), seen_(seen) {}
+  bool OnKey(DWORD key, bool down) override {
+    seen_.emplace_back(key, down);
+    return true;
+  }
+
+ private:
+  std::vector<std::pair<DWORD, bool>>& seen_;
+};
+
+TEST_F(ControlsTest, TheTopPanelSeesEveryKeyBeforeTheGame) {
+  GDKEYLIST keys = HandheldKeys();
+  auto game = MakeGame();
+  game->StartNewGame(1);
+  std::vector<std::pair<DWORD, bool>> seen;
+  game->PushPanel(std::make_unique<KeyTakingPanel>(seen));
+  const Direction before = game->Rules().RequestedDirection();
+  for (DWORD key : {keys.vkLeft, keys.vkB}) {
+    game->OnKeyDown(key, keys);
+    game->OnKeyUp(key, keys);
+  }
+  const std::vector<std::pair<DWORD, bool>> expected = {
+      {keys.vkLeft, true}, {keys.vkLeft, false}, {keys.vkB, true}, {keys.vkB, false}};
+  EXPECT_EQ(expected, seen);
+  EXPECT_EQ(before, game->Rules().RequestedDirection());
+  EXPECT_EQ(1u, game->Snapshot().panels.size());  // the menu key opened no menu
+
+  // Closed, the panel sees nothing more and the keys are the game's again.
+  game->CloseTopPanel();
+  game->OnKeyDown(keys.vkLeft, keys);
+  EXPECT_EQ(4u, seen.size());
+  EXPECT_EQ(kLeft, game->Rules().RequestedDirection());
 }
 
 TEST_F(ControlsTest, EveryComparisonIsMadeInOrder) {

@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "game/vornik_config.h"
-#include "platform/os/window/desktop_input.h"
+#include "platform/os/desktop/desktop_input.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ TEST(WatchingGameTest, EndsOnTheWatchersKeyButNotOnFocusLoss) {
       CGapiSurface backBuffer;
       backBuffer.CreateSurface(GDSURFACE_SYSTEMMEMORY, kDisplayWidth, kDisplayHeight);
       game.OnFrame(backBuffer, 0);
-      DesktopInputState state;
+      HostInputState state;
       int posted = 0;
       TranslateDesktopEvent(c.event, state, [&](UINT message, WPARAM wParam, LPARAM lParam) {
         ++posted;

@@ -1,8 +1,8 @@
 // Where the display sits in a window of any size, and how window points map back onto it.
 
-#include <gtest/gtest.h>
+#include "platform/os/window/display_layout.h"
 
-#include "platform/os/window/desktop_window.h"
+#include <gtest/gtest.h>
 
 namespace {
 

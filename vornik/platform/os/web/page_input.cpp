@@ -40,24 +40,24 @@ DWORD PageVirtualKey(std::string_view key) {
   return 0;
 }
 
-DesktopAction TranslatePageEvent(const PageEvent& event, DesktopInputState& state,
-                                 const PostDesktopMessage& post) {
+HostAction TranslatePageEvent(const PageEvent& event, HostInputState& state,
+                              const PostHostMessage& post) {
   using Kind = PageEvent::Kind;
   switch (event.kind) {
     case Kind::KeyDown:
       if (event.key) post(WM_KEYDOWN, event.key, event.repeat ? kKeyRepeat : kKeyFirstPress);
-      return DesktopAction::None;
+      return HostAction::None;
     case Kind::KeyUp:
       if (event.key) post(WM_KEYUP, event.key, kKeyRelease);
-      return DesktopAction::None;
+      return HostAction::None;
     case Kind::Close:
       post(WM_SYSCOMMAND, SC_CLOSE, 0);
-      return DesktopAction::None;
+      return HostAction::None;
     case Kind::FocusLost:
       // The page lost the keyboard: the game pauses under its menu, as on the desktop.
       post(WM_KEYDOWN, kMenuKey, kKeyFirstPress | kKeyFromFocusLoss);
       post(WM_KEYUP, kMenuKey, kKeyRelease | kKeyFromFocusLoss);
-      return DesktopAction::None;
+      return HostAction::None;
     case Kind::Hidden:
       if (!state.minimized) {
         state.minimized = true;
@@ -67,22 +67,22 @@ DesktopAction TranslatePageEvent(const PageEvent& event, DesktopInputState& stat
         post(WM_KEYUP, kMenuKey, kKeyRelease | kKeyFromFocusLoss);
         post(WM_SIZE, SIZE_MINIMIZED, 0);
       }
-      return DesktopAction::None;
+      return HostAction::None;
     case Kind::Shown:
       if (state.minimized) {
         state.minimized = false;
         post(WM_ACTIVATE, WA_ACTIVE, 0);
       }
-      return DesktopAction::Present;
+      return HostAction::Present;
     case Kind::PressDown: {
       state.cursorX = event.x;
       state.cursorY = event.y;
       state.pressBeside = !OnPicture(state.picture, event.x, event.y);
-      if (state.pressBeside) return DesktopAction::None;
+      if (state.pressBeside) return HostAction::None;
       const UINT message =
           state.doubleClicks && event.clicks == 2 ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
       post(message, MK_LBUTTON, PackPointOnPicture(state.picture, event.x, event.y));
-      return DesktopAction::None;
+      return HostAction::None;
     }
     case Kind::PressMove:
       state.cursorX = event.x;
@@ -90,13 +90,13 @@ DesktopAction TranslatePageEvent(const PageEvent& event, DesktopInputState& stat
       if (!state.pressBeside) {
         post(WM_MOUSEMOVE, MK_LBUTTON, PackPointOnPicture(state.picture, event.x, event.y));
       }
-      return DesktopAction::None;
+      return HostAction::None;
     case Kind::PressUp:
       state.cursorX = event.x;
       state.cursorY = event.y;
-      if (std::exchange(state.pressBeside, false)) return DesktopAction::None;
+      if (std::exchange(state.pressBeside, false)) return HostAction::None;
       post(WM_LBUTTONUP, 0, PackPointOnPicture(state.picture, event.x, event.y));
-      return DesktopAction::None;
+      return HostAction::None;
   }
-  return DesktopAction::None;
+  return HostAction::None;
 }

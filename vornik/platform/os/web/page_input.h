@@ -1,10 +1,10 @@
 #pragma once
-// Inside the OS layer, web edition: the page's input events as the main browser thread takes
-// them, and how each becomes the handheld's messages (the desktop's rules, see desktop_input.h).
+// Inside the OS layer, web face: the page's input events as the main browser thread takes them,
+// and how each becomes the handheld's messages (by the same rules as the desktop face's).
 
 #include <string_view>
 
-#include "platform/os/window/desktop_input.h"
+#include "platform/os/window/host_input.h"
 
 struct PageEvent {
   enum class Kind {
@@ -28,5 +28,5 @@ struct PageEvent {
 // The handheld's key for a browser KeyboardEvent.key; 0 for a key the game does not use.
 DWORD PageVirtualKey(std::string_view key);
 
-DesktopAction TranslatePageEvent(const PageEvent& event, DesktopInputState& state,
-                                 const PostDesktopMessage& post);
+HostAction TranslatePageEvent(const PageEvent& event, HostInputState& state,
+                              const PostHostMessage& post);

@@ -1,7 +1,6 @@
-// The handheld's main window in a web page: the display drawn onto the page's <canvas>, the
-// page's keys, mouse and touches as the handheld's messages. The browser calls the input
-// handlers on its main thread; they queue events that the message loop's thread takes in Pump,
-// as the desktop window takes SDL's. The page itself (web/page.js) scales the canvas.
+// The handheld's main window in a web page. The browser calls the input handlers on its main
+// thread; they queue events that the message loop's thread takes in Pump.
+#include "platform/os/web/page_window.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -13,14 +12,13 @@
 #include <deque>
 
 #include "platform/os/web/page_input.h"
-#include "platform/os/window/desktop_window.h"
 #include "platform/os/window/display_size.h"
 #include "platform/os/window/frame_scaler.h"
 
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
-constexpr double kDoubleClickMs = 500;  // SDL's default, which the desktop window uses
+constexpr double kDoubleClickMs = 500;  // as the desktop face counts double clicks
 
 // Filled on the browser's main thread, emptied by the message loop's thread.
 std::mutex eventLock;
@@ -55,8 +53,8 @@ void ToDisplay(long clientX, long clientY, LONG& x, LONG& y) {
       rect);
   const double width = rect[2] > 0 ? rect[2] : kDisplayWidth;
   const double height = rect[3] > 0 ? rect[3] : kDisplayHeight;
-  x = static_cast<LONG>(std::floor((static_cast<double>(clientX) - rect[0]) * kDisplayWidth / width));
-  y = static_cast<LONG>(std::floor((static_cast<double>(clientY) - rect[1]) * kDisplayHeight / height));
+  x = static_cast<LONG>(std::floor((clientX - rect[0]) * kDisplayWidth / width));
+  y = static_cast<LONG>(std::floor((clientY - rect[1]) * kDisplayHeight / height));
 }
 
 void PushPress(PageEvent::Kind kind, long clientX, long clientY) {
@@ -161,11 +159,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vornik_page_close() {
   Push(PageEvent{PageEvent::Kind::Close});
 }
 
-std::unique_ptr<DesktopWindow> DesktopWindow::Create(const std::string& title,
-                                                     std::span<const std::uint8_t>,
-                                                     bool doubleClicks,
-                                                     std::function<void()> frameReady,
-                                                     std::string& reason) {
+PageWindow::PageWindow(std::function<void()> frameReady) : HostWindow(std::move(frameReady)) {}
+
+std::unique_ptr<HostWindow> HostWindow::Create(const std::string& title,
+                                               std::span<const std::uint8_t>, bool doubleClicks,
+                                               std::function<void()> frameReady,
+                                               std::string& reason) {
   const bool hasCanvas = MAIN_THREAD_EM_ASM_INT({ return Module.canvas ? 1 : 0; });
   if (!hasCanvas) {
     reason = "the page has no canvas to draw in";
@@ -173,9 +172,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Create(const std::string& title,
     lastFailure = reason;
     return nullptr;
   }
-  std::unique_ptr<DesktopWindow> self(new DesktopWindow());
+  auto self = std::make_unique<PageWindow>(std::move(frameReady));
   self->input_.doubleClicks = doubleClicks;
-  self->frameReady_ = std::move(frameReady);
   // The page's little endian RGBA: red in the lowest byte, alpha opaque.
   PixelLayout32 rgba;
   rgba.redShift = 0;
@@ -183,31 +181,26 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Create(const std::string& title,
   rgba.blueShift = 16;
   rgba.fill = 0xFF000000u;
   self->scaler_ = std::make_unique<FrameScaler>(rgba);
-  self->frame_.assign(static_cast<std::size_t>(kDisplayWidth) * kDisplayHeight, 0);
-  self->frameDirty_ = true;
   MAIN_THREAD_EM_ASM({ document.title = UTF8ToString($0); }, title.c_str());
   ListenToPage();
   self->UpdateLayout();
   return self;
 }
 
-DesktopWindow::~DesktopWindow() {
+PageWindow::~PageWindow() {
   emscripten_html5_remove_all_event_listeners();
 }
 
 // The canvas is the picture: input arrives in display pixels already (ToDisplay).
-void DesktopWindow::UpdateLayout() {
-  std::lock_guard<std::mutex> hold(frameLock_);
-  layout_ = DisplayLayout::Fit(kDisplayWidth, kDisplayHeight);
-  input_.picture =
-      RECT{layout_.x, layout_.y, layout_.x + layout_.width, layout_.y + layout_.height};
+void PageWindow::UpdateLayout() {
+  input_.picture = SetLayout(kDisplayWidth, kDisplayHeight);
 }
 
-void DesktopWindow::FinishSetup() {
+void PageWindow::FinishSetup() {
   setupDone_ = true;
 }
 
-void DesktopWindow::Present() {
+void PageWindow::Present() {
   static std::vector<std::uint32_t> rgba(static_cast<std::size_t>(kDisplayWidth) * kDisplayHeight);
   {
     std::lock_guard<std::mutex> hold(frameLock_);
@@ -221,16 +214,15 @@ void DesktopWindow::Present() {
   MAIN_THREAD_EM_ASM({ Module.vornikPresent($0); }, rgba.data());
 }
 
-void DesktopWindow::Pump(const PostDesktopMessage& post) {
+void PageWindow::Pump(const PostHostMessage& post) {
   std::deque<PageEvent> taken;
   {
     std::lock_guard<std::mutex> hold(eventLock);
     taken.swap(pageEvents);
   }
   for (const PageEvent& event : taken) {
-    if (TranslatePageEvent(event, input_, post) == DesktopAction::Present) Present();
-    cursorX_ = input_.cursorX;
-    cursorY_ = input_.cursorY;
+    if (TranslatePageEvent(event, input_, post) == HostAction::Present) Present();
+    SetCursor(input_.cursorX, input_.cursorY);
   }
   bool dirty;
   {
@@ -240,7 +232,7 @@ void DesktopWindow::Pump(const PostDesktopMessage& post) {
   if (dirty) Present();
 }
 
-void DesktopWindow::Wake() {
+void PageWindow::Wake() {
   {
     std::lock_guard<std::mutex> hold(eventLock);
     ++wakeCount;
@@ -248,34 +240,28 @@ void DesktopWindow::Wake() {
   eventWake.notify_all();
 }
 
-void DesktopWindow::WaitForEvent(DWORD milliseconds) {
+void PageWindow::WaitForEvent(DWORD milliseconds) {
   std::unique_lock<std::mutex> hold(eventLock);
   const std::uint64_t seen = wakeCount;
   eventWake.wait_for(hold, std::chrono::milliseconds(milliseconds),
                      [&] { return wakeCount != seen || !pageEvents.empty(); });
 }
 
-void DesktopWindow::Show() {
+void PageWindow::Show() {
   if (setupDone_) Present();
 }
 
-// A page can neither minimise nor raise the browser's window.
-void DesktopWindow::Minimize() {}
-
-void DesktopWindow::Raise() {}
-
-bool DesktopIsHeadless() {
+bool HostIsHeadless() {
   return false;
 }
 
-std::string LastDesktopFailure() {
+std::string LastHostFailure() {
   std::lock_guard<std::mutex> hold(failureLock);
   return lastFailure;
 }
 
 // The page has no window of its own for a box: the message goes on its message line.
-bool ShowDesktopMessageBox(DesktopWindow*, const std::string& caption, const std::string& text,
-                           bool) {
+bool ShowHostMessageBox(HostWindow*, const std::string& caption, const std::string& text, bool) {
   MAIN_THREAD_EM_ASM({ Module.vornikSay(UTF8ToString($0) + ": " + UTF8ToString($1)); },
                      caption.c_str(), text.c_str());
   return true;

@@ -1,8 +1,9 @@
-// Where the display's picture sits in a window, shared by the desktop window and the web page.
+// Where the display's picture sits in a window, shared by both faces.
+
+#include "platform/os/window/display_layout.h"
 
 #include <algorithm>
 
-#include "platform/os/window/desktop_window.h"
 #include "platform/os/window/display_size.h"
 
 DisplayLayout DisplayLayout::Fit(int windowWidth, int windowHeight) {

@@ -14,8 +14,8 @@
 #include "platform/os/threads/clock.h"
 #include "platform/os/threads/kernel_object.h"
 #include "platform/os/utf.h"
-#include "platform/os/window/desktop_window.h"
 #include "platform/os/window/display_size.h"
+#include "platform/os/window/host_window.h"
 #include "platform/os/window/present_registry.h"
 #include "platform/os/window/window_hooks.h"
 
@@ -29,7 +29,7 @@ struct Window {
   UINT classStyle = 0;
   WNDPROC procedure = nullptr;
   HICON icon = nullptr;
-  std::unique_ptr<DesktopWindow> desktop;
+  std::unique_ptr<HostWindow> host;
   bool holdsInstanceLock = false;
   pid_t remoteProcess = 0;  // a window of another instance, found by FindWindowW
 };
@@ -49,8 +49,8 @@ std::vector<Window*> windows;
 // What ClaimSingleInstance found per window class: the holder of the lock, 0 for this process.
 std::map<std::u16string, pid_t> instanceHolders;
 std::map<DWORD, IconResource> icons;
-std::atomic<DesktopWindow*> cursorSource{nullptr};
-std::atomic<std::thread::id> desktopThread{};  // the thread that made the desktop window
+std::atomic<HostWindow*> cursorSource{nullptr};
+std::atomic<std::thread::id> hostThread{};  // the thread that made the host window
 std::function<int(HWND, const std::u16string&, const std::u16string&, UINT)> messageBoxHook;
 std::function<void(HWND, DWORD)> fullScreenHook;
 
@@ -61,17 +61,17 @@ std::deque<MSG> queue;
 std::uint64_t wakeCount = 0;
 bool quitPosted = false;
 int quitCode = 0;
-// The main desktop window, woken when it waits for desktop events (guarded by hookLock).
+// The main host window, woken when it waits for its events (guarded by hookLock).
 std::mutex hookLock;
-DesktopWindow* wakeTarget = nullptr;
+HostWindow* wakeTarget = nullptr;
 
 bool IsLive(HWND window) {
   return std::find(windows.begin(), windows.end(), window) != windows.end();
 }
 
-DesktopWindow* MainDesktop() {
+HostWindow* MainHost() {
   for (Window* w : windows) {
-    if (w->desktop) return w->desktop.get();
+    if (w->host) return w->host.get();
   }
   return nullptr;
 }
@@ -84,13 +84,13 @@ void Enqueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   WakeMessageWaiter();
 }
 
-// Brings desktop events and signals into the queue as messages (main thread).
-void PumpDesktop() {
+// Brings the host window's events and signals into the queue as messages (main thread).
+void PumpHost() {
   for (Window* w : windows) {
-    if (!w->desktop) continue;
+    if (!w->host) continue;
     if (TakeCloseSignal()) Enqueue(w, WM_SYSCOMMAND, SC_CLOSE, 0);
-    if (TakeRaiseSignal()) w->desktop->Raise();
-    w->desktop->Pump(
+    if (TakeRaiseSignal()) w->host->Raise();
+    w->host->Pump(
         [w](UINT message, WPARAM wParam, LPARAM lParam) { Enqueue(w, message, wParam, lParam); });
     return;
   }
@@ -128,14 +128,14 @@ void WakeLoop() {
   if (wakeTarget) wakeTarget->Wake();
 }
 
-void FinishDesktopSetupBeforeWait() {
-  if (std::this_thread::get_id() != desktopThread.load()) return;
-  if (DesktopWindow* desktop = MainDesktop()) desktop->FinishSetup();
+void FinishHostSetupBeforeWait() {
+  if (std::this_thread::get_id() != hostThread.load()) return;
+  if (HostWindow* host = MainHost()) host->FinishSetup();
 }
 
 // The threads below reach this loop through the link, made as the program starts.
 [[maybe_unused]] const bool messageLoopConnected =
-    (ConnectMessageLoop({WakeLoop, FinishDesktopSetupBeforeWait}), true);
+    (ConnectMessageLoop({WakeLoop, FinishHostSetupBeforeWait}), true);
 
 }  // namespace
 
@@ -179,22 +179,22 @@ HWND CreateWindowExW(DWORD exStyle, const char16_t* className, const char16_t* t
 
   if (!parent) {
     std::string reason;
-    window->desktop = DesktopWindow::Create(
+    window->host = HostWindow::Create(
         ToUtf8(window->title), window->icon ? window->icon->png : std::span<const std::uint8_t>{},
         (window->classStyle & CS_DBLCLKS) != 0, WakeMessageWaiter, reason);
-    if (!window->desktop) {
+    if (!window->host) {
       ReleaseInstanceLock();  // a start without its window is no running instance
       return nullptr;
     }
     {
       std::lock_guard<std::mutex> hold(hookLock);
-      wakeTarget = window->desktop.get();
+      wakeTarget = window->host.get();
     }
     InstallDesktopSignals();
     window->holdsInstanceLock = ClaimInstanceLock(ToUtf8(window->className)) == 0;
-    RegisterFrameSink(window.get(), window->desktop.get());
-    cursorSource = window->desktop.get();
-    desktopThread = std::this_thread::get_id();
+    RegisterFrameSink(window.get(), window->host.get());
+    cursorSource = window->host.get();
+    hostThread = std::this_thread::get_id();
   }
   HWND handle = window.release();
   windows.push_back(handle);
@@ -214,11 +214,11 @@ BOOL DestroyWindow(HWND window) {
   if (!IsLive(window)) return FALSE;
   window->procedure(window, WM_DESTROY, 0, 0);
   windows.erase(std::find(windows.begin(), windows.end(), window));
-  if (window->desktop) {
+  if (window->host) {
     RegisterFrameSink(window, nullptr);
-    if (cursorSource == window->desktop.get()) cursorSource = nullptr;
+    if (cursorSource == window->host.get()) cursorSource = nullptr;
     std::lock_guard<std::mutex> hold(hookLock);
-    if (wakeTarget == window->desktop.get()) wakeTarget = nullptr;
+    if (wakeTarget == window->host.get()) wakeTarget = nullptr;
     if (window->holdsInstanceLock) ReleaseInstanceLock();
   }
   delete window;
@@ -257,15 +257,15 @@ BOOL SetForegroundWindow(HWND window) {
   if (!window) return FALSE;
   if (window->remoteProcess != 0) return AskToRaise(window->remoteProcess) ? TRUE : FALSE;
   if (!IsLive(window)) return FALSE;
-  if (window->desktop) window->desktop->Raise();
+  if (window->host) window->host->Raise();
   return TRUE;
 }
 
 BOOL ShowWindow(HWND window, int command) {
   if (!IsLive(window)) return FALSE;
-  if (window->desktop) {
-    if (command == SW_SHOW) window->desktop->Show();
-    if (command == SW_MINIMIZE) window->desktop->Minimize();
+  if (window->host) {
+    if (command == SW_SHOW) window->host->Show();
+    if (command == SW_MINIMIZE) window->host->Minimize();
   }
   return TRUE;
 }
@@ -278,7 +278,7 @@ HWND SetFocus(HWND window) {
   return IsLive(window) ? window : nullptr;
 }
 
-// The handheld's window always covers its whole screen; the desktop window keeps its own size.
+// The handheld's window always covers its whole screen; the host window keeps its own size.
 BOOL MoveWindow(HWND window, int, int, int, int, BOOL) {
   return IsLive(window) ? TRUE : FALSE;
 }
@@ -296,8 +296,8 @@ int GetSystemMetrics(int index) {
 
 BOOL GetCursorPos(POINT* point) {
   if (!point) return FALSE;
-  DesktopWindow* desktop = cursorSource.load();
-  *point = desktop ? desktop->CursorPos() : POINT{0, 0};
+  HostWindow* host = cursorSource.load();
+  *point = host ? host->CursorPos() : POINT{0, 0};
   return TRUE;
 }
 
@@ -325,7 +325,7 @@ void PostQuitMessage(int exitCode) {
 }
 
 BOOL PeekMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
-  PumpDesktop();
+  PumpHost();
   std::lock_guard<std::mutex> hold(queueLock);
   auto wanted = [&](const MSG& m) {
     bool windowMatches = !window || m.hwnd == window;
@@ -372,19 +372,19 @@ DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* objects, DWORD mill
       if (!objects[i]) return WAIT_FAILED;
       if (TryAcquireObject(objects[i])) return WAIT_OBJECT_0 + i;
     }
-    PumpDesktop();
+    PumpHost();
     if (QueueHasMessages()) return WAIT_OBJECT_0 + count;
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (milliseconds != INFINITE && left.count() <= 0) return WAIT_TIMEOUT;
     DWORD slice = milliseconds == INFINITE ? 250 : static_cast<DWORD>(left.count());
     RunBeforeWaitHook();
     UseWaitForDesktopSetup();
-    if (DesktopWindow* desktop = MainDesktop(); desktop && !desktop->Headless()) {
-      desktop->WaitForEvent(slice);
+    if (HostWindow* host = MainHost(); host && !host->Headless()) {
+      host->WaitForEvent(slice);
     } else {
-      // Without a screen there are no desktop events to wait for: wait for a wake-up, but look
-      // at the (dummy) desktop again at least every few milliseconds.
-      if (MainDesktop()) slice = std::min<DWORD>(slice, 10);
+      // Without a screen there are no host events to wait for: wait for a wake-up, but look
+      // at the (dummy) host again at least every few milliseconds.
+      if (MainHost()) slice = std::min<DWORD>(slice, 10);
       std::unique_lock<std::mutex> hold(queueLock);
       queueWake.wait_for(hold, std::chrono::milliseconds(slice), [&] { return wakeCount != seen; });
     }
@@ -396,11 +396,11 @@ int MessageBoxW(HWND owner, const char16_t* text, const char16_t* caption, UINT 
   std::u16string title = caption ? caption : u"Error";
   if (messageBoxHook) return messageBoxHook(owner, body, title, type);
   std::cerr << ToUtf8(title) << ": " << ToUtf8(body) << "\n";
-  if (std::string reason = LastDesktopFailure(); !reason.empty() && !MainDesktop()) {
+  if (std::string reason = LastHostFailure(); !reason.empty() && !MainHost()) {
     std::cerr << "(the desktop said: " << reason << ")\n";
   }
-  DesktopWindow* desktop = IsLive(owner) ? owner->desktop.get() : nullptr;
-  ShowDesktopMessageBox(desktop, ToUtf8(title), ToUtf8(body), (type & MB_ICONERROR) != 0);
+  HostWindow* host = IsLive(owner) ? owner->host.get() : nullptr;
+  ShowHostMessageBox(host, ToUtf8(title), ToUtf8(body), (type & MB_ICONERROR) != 0);
   return IDOK;
 }
 
@@ -430,6 +430,5 @@ void ClearMessageQueue() {
 }
 
 std::vector<std::uint16_t> PresentedFrame(HWND window) {
-  return IsLive(window) && window->desktop ? window->desktop->LastFrame()
-                                           : std::vector<std::uint16_t>{};
+  return IsLive(window) && window->host ? window->host->LastFrame() : std::vector<std::uint16_t>{};
 }

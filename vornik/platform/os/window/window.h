@@ -1,6 +1,7 @@
 #pragma once
-// Windows, messages and the message loop of the handheld, backed by one desktop window.
-// All of these run on the main thread, except PostMessageW, which any thread may call.
+// Windows, messages and the message loop of the handheld, backed by one host window (a desktop
+// window or a page's canvas). All of these run on the main thread, except PostMessageW, which any
+// thread may call.
 
 #include "platform/os/threads/sync.h"
 #include "platform/os/types.h"

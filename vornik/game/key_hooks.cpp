@@ -1,12 +1,11 @@
-// Keys and taps that steer the snake.
-
-#include <mutex>
+// The key hooks: the top panel sees every key first; a key no panel takes steers the snake or
+// opens the menu of a running game.
 
 #include "game/game.h"
-#include "game/steering.h"
 
 HRESULT Game::OnKeyDown(DWORD key, GDKEYLIST& keyList) {
   const BothLocks locks(*this);
+  if (panels_.Respond(PanelInput::Key(key, true)).taken) return S_OK;  // a panel ate the key
   if (!rules_.GameRunning() || PanelShowing()) return S_OK;
   // Every comparison is made, so a key listed twice does both things.
   if (key == keyList.vkB) ShowMainMenu();
@@ -17,16 +16,8 @@ HRESULT Game::OnKeyDown(DWORD key, GDKEYLIST& keyList) {
   return S_OK;
 }
 
-void Game::SteerByStylus(LONG x, LONG y) {
-  SnakeCell head;
-  {
-    std::lock_guard lock(rules_.Mutex());
-    if (rules_.Snake().Empty()) return;
-    head = rules_.Snake().Head();
-  }
-  const std::optional<Direction> facing = FacingOfHead(head.sprite);
-  if (!facing) return;
-  if (const auto wanted = SteeringForTap(x, y, kPadArea, head.x, head.y, *facing)) {
-    rules_.SetRequestedDirection(*wanted);
-  }
+HRESULT Game::OnKeyUp(DWORD key, GDKEYLIST&) {
+  const BothLocks locks(*this);
+  panels_.Respond(PanelInput::Key(key, false));  // the game itself acts on presses only
+  return S_OK;
 }

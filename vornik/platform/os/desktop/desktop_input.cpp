@@ -1,7 +1,7 @@
 // How desktop input becomes the handheld's messages: keys, gamepad buttons, the mouse as the
 // stylus, and the window's own events.
 
-#include "platform/os/window/desktop_input.h"
+#include "platform/os/desktop/desktop_input.h"
 
 #include <SDL.h>
 
@@ -66,61 +66,61 @@ DWORD ControllerKey(Uint8 button) {
 
 }  // namespace
 
-DesktopAction TranslateDesktopEvent(const SDL_Event& event, DesktopInputState& state,
-                                    const PostDesktopMessage& post) {
+HostAction TranslateDesktopEvent(const SDL_Event& event, HostInputState& state,
+                                 const PostHostMessage& post) {
   switch (event.type) {
     case SDL_QUIT:
       post(WM_SYSCOMMAND, SC_CLOSE, 0);
-      return DesktopAction::None;
+      return HostAction::None;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
           post(WM_SYSCOMMAND, SC_CLOSE, 0);
-          return DesktopAction::None;
+          return HostAction::None;
         case SDL_WINDOWEVENT_MINIMIZED:
           state.minimized = true;
           post(WM_SIZE, SIZE_MINIMIZED, 0);
-          return DesktopAction::None;
+          return HostAction::None;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
           if (state.minimized) {
             state.minimized = false;
             post(WM_ACTIVATE, WA_ACTIVE, 0);
           }
-          return DesktopAction::Present;
+          return HostAction::Present;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // Another program has the keyboard: the game pauses under its menu, as if the
           // player had pressed the menu key; marked, for it was not the player's key.
           post(WM_KEYDOWN, kMenuKey, kKeyFirstPress | kKeyFromFocusLoss);
           post(WM_KEYUP, kMenuKey, kKeyRelease | kKeyFromFocusLoss);
-          return DesktopAction::None;
+          return HostAction::None;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-          return DesktopAction::Relayout;
+          return HostAction::Relayout;
         case SDL_WINDOWEVENT_EXPOSED:
-          return DesktopAction::Present;
+          return HostAction::Present;
         default:
-          return DesktopAction::None;
+          return HostAction::None;
       }
     case SDL_KEYDOWN:
       if (event.key.keysym.sym == SDLK_F11) {
-        return event.key.repeat ? DesktopAction::None : DesktopAction::ToggleFullScreen;
+        return event.key.repeat ? HostAction::None : HostAction::ToggleFullScreen;
       }
       if (DWORD key = VirtualKey(event.key.keysym.sym)) {
         post(WM_KEYDOWN, key, event.key.repeat ? kKeyRepeat : kKeyFirstPress);
       }
-      return DesktopAction::None;
+      return HostAction::None;
     case SDL_KEYUP:
       if (DWORD key = VirtualKey(event.key.keysym.sym)) post(WM_KEYUP, key, kKeyRelease);
-      return DesktopAction::None;
+      return HostAction::None;
     case SDL_CONTROLLERDEVICEADDED:
-      return DesktopAction::OpenController;
+      return HostAction::OpenController;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
       if (DWORD key = ControllerKey(event.cbutton.button)) {
         bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
         post(down ? WM_KEYDOWN : WM_KEYUP, key, down ? kKeyFirstPress : kKeyRelease);
       }
-      return DesktopAction::None;
+      return HostAction::None;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (event.button.button == SDL_BUTTON_LEFT) {
@@ -130,15 +130,15 @@ DesktopAction TranslateDesktopEvent(const SDL_Event& event, DesktopInputState& s
                        : (state.doubleClicks && event.button.clicks == 2) ? WM_LBUTTONDBLCLK
                                                                           : WM_LBUTTONDOWN;
         if (message == WM_LBUTTONUP) {
-          if (std::exchange(state.pressBeside, false)) return DesktopAction::None;
+          if (std::exchange(state.pressBeside, false)) return HostAction::None;
         } else {
           state.pressBeside = !OnPicture(state.picture, event.button.x, event.button.y);
-          if (state.pressBeside) return DesktopAction::None;
+          if (state.pressBeside) return HostAction::None;
         }
         post(message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON,
              PackPointOnPicture(state.picture, event.button.x, event.button.y));
       }
-      return DesktopAction::None;
+      return HostAction::None;
     case SDL_MOUSEMOTION:
       state.cursorX = event.motion.x;
       state.cursorY = event.motion.y;
@@ -147,8 +147,8 @@ DesktopAction TranslateDesktopEvent(const SDL_Event& event, DesktopInputState& s
         post(WM_MOUSEMOVE, MK_LBUTTON,
              PackPointOnPicture(state.picture, event.motion.x, event.motion.y));
       }
-      return DesktopAction::None;
+      return HostAction::None;
     default:
-      return DesktopAction::None;
+      return HostAction::None;
   }
 }

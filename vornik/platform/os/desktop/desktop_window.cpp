@@ -1,4 +1,4 @@
-#include "platform/os/window/desktop_window.h"
+#include "platform/os/desktop/desktop_window.h"
 
 #include <SDL.h>
 #include <time.h>
@@ -9,11 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/os/desktop/desktop_input.h"
+#include "platform/os/desktop/icon_set.h"
+#include "platform/os/desktop/window_placement.h"
 #include "platform/os/files/png_image.h"
 #include "platform/os/window/display_size.h"
 #include "platform/os/window/frame_scaler.h"
-#include "platform/os/window/icon_set.h"
-#include "platform/os/window/window_placement.h"
 
 namespace {
 
@@ -113,18 +114,19 @@ int InitialScale() {
 
 }  // namespace
 
-std::unique_ptr<DesktopWindow> DesktopWindow::Create(const std::string& title,
-                                                     std::span<const std::uint8_t> iconPng,
-                                                     bool doubleClicks,
-                                                     std::function<void()> frameReady,
-                                                     std::string& reason) {
+DesktopWindow::DesktopWindow(std::function<void()> frameReady)
+    : HostWindow(std::move(frameReady)) {}
+
+std::unique_ptr<HostWindow> HostWindow::Create(const std::string& title,
+                                               std::span<const std::uint8_t> iconPng,
+                                               bool doubleClicks, std::function<void()> frameReady,
+                                               std::string& reason) {
   if (!OpenDesktop(reason)) {
     RecordFailure(reason);
     return nullptr;
   }
-  std::unique_ptr<DesktopWindow> self(new DesktopWindow());
+  auto self = std::make_unique<DesktopWindow>(std::move(frameReady));
   self->input_.doubleClicks = doubleClicks;
-  self->frameReady_ = std::move(frameReady);
   int scale = InitialScale();
   self->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    kDisplayWidth * scale, kDisplayHeight * scale,
@@ -148,8 +150,6 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Create(const std::string& title,
   ShowIconSet(self->window_);
   self->headless_ = headless;
   self->setupDone_ = headless;
-  self->frame_.assign(static_cast<std::size_t>(kDisplayWidth) * kDisplayHeight, 0);
-  self->frameDirty_ = true;
   self->UpdateLayout();
   return self;
 }
@@ -166,10 +166,7 @@ void DesktopWindow::UpdateLayout() {
   int w = kDisplayWidth, h = kDisplayHeight;
   SDL_GetWindowSizeInPixels(window_, &w, &h);
   drawWhole_ = true;
-  std::lock_guard<std::mutex> hold(frameLock_);
-  layout_ = DisplayLayout::Fit(w, h);
-  input_.picture =
-      RECT{layout_.x, layout_.y, layout_.x + layout_.width, layout_.y + layout_.height};
+  input_.picture = SetLayout(w, h);
 }
 
 // Nothing is left to make: the window's picture comes with the window. Kept as the point after
@@ -279,7 +276,7 @@ void DesktopWindow::ToggleFullScreen() {
   }
 }
 
-void DesktopWindow::Pump(const PostDesktopMessage& post) {
+void DesktopWindow::Pump(const PostHostMessage& post) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (event.type == wakeEventType) {
@@ -287,24 +284,23 @@ void DesktopWindow::Pump(const PostDesktopMessage& post) {
       continue;
     }
     switch (TranslateDesktopEvent(event, input_, post)) {
-      case DesktopAction::Present:
+      case HostAction::Present:
         Present();
         break;
-      case DesktopAction::Relayout:
+      case HostAction::Relayout:
         UpdateLayout();
         Present();
         break;
-      case DesktopAction::ToggleFullScreen:
+      case HostAction::ToggleFullScreen:
         ToggleFullScreen();
         break;
-      case DesktopAction::OpenController:
+      case HostAction::OpenController:
         SDL_GameControllerOpen(event.cdevice.which);
         break;
-      case DesktopAction::None:
+      case HostAction::None:
         break;
     }
-    cursorX_ = input_.cursorX;
-    cursorY_ = input_.cursorY;
+    SetCursor(input_.cursorX, input_.cursorY);
   }
   bool dirty, gameFrameShown;
   {
@@ -342,22 +338,23 @@ void DesktopWindow::Raise() {
   SDL_RaiseWindow(window_);
 }
 
-bool DesktopIsHeadless() {
+bool HostIsHeadless() {
   return headless;
 }
 
-std::string LastDesktopFailure() {
+std::string LastHostFailure() {
   std::lock_guard<std::mutex> hold(failureLock);
   return lastFailure;
 }
 
-bool ShowDesktopMessageBox(DesktopWindow* owner, const std::string& caption,
-                           const std::string& text, bool error) {
+// The only host windows of this face are desktop windows.
+bool ShowHostMessageBox(HostWindow* owner, const std::string& caption, const std::string& text,
+                        bool error) {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   if (headless || HeadlessRequested() || (driver && std::strcmp(driver, "dummy") == 0)) {
     return false;
   }
   Uint32 flags = error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
-  return SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(),
-                                  owner ? owner->Handle() : nullptr) == 0;
+  SDL_Window* parent = owner ? static_cast<DesktopWindow*>(owner)->Handle() : nullptr;
+  return SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), parent) == 0;
 }

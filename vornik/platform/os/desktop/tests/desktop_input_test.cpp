@@ -1,6 +1,6 @@
 // The desktop input translation table: which messages each desktop event gives the game.
 
-#include "platform/os/window/desktop_input.h"
+#include "platform/os/desktop/desktop_input.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -73,7 +73,7 @@ struct TranslationCase {
   const char* label;
   std::vector<SDL_Event> events;
   std::vector<Posted> posted;
-  DesktopAction lastAction = DesktopAction::None;
+  HostAction lastAction = HostAction::None;
   bool doubleClicks = false;
   RECT picture{0, 0, 0, 0};
 };
@@ -86,11 +86,11 @@ class DesktopTranslation : public ::testing::TestWithParam<TranslationCase> {};
 
 TEST_P(DesktopTranslation, GivesTheHandheldsMessages) {
   const TranslationCase& c = GetParam();
-  DesktopInputState state;
+  HostInputState state;
   state.doubleClicks = c.doubleClicks;
   state.picture = c.picture;
   std::vector<Posted> posted;
-  DesktopAction action = DesktopAction::None;
+  HostAction action = HostAction::None;
   for (const SDL_Event& event : c.events) {
     action = TranslateDesktopEvent(event, state, [&](UINT m, WPARAM w, LPARAM l) {
       posted.push_back({m, w, l});
@@ -135,8 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
              {WM_KEYDOWN, VK_LEFT, kRepeat},
              {WM_KEYUP, VK_LEFT, kRelease}}},
         TranslationCase{"unknownKeyIsDropped", {Down(SDLK_x), Key(SDL_KEYUP, SDLK_x)}, {}},
-        TranslationCase{
-            "f11TogglesFullScreen", {Down(SDLK_F11)}, {}, DesktopAction::ToggleFullScreen},
+        TranslationCase{"f11TogglesFullScreen", {Down(SDLK_F11)}, {}, HostAction::ToggleFullScreen},
         TranslationCase{"heldF11TogglesOnce", {Key(SDL_KEYDOWN, SDLK_F11, true)}, {}},
         TranslationCase{"focusLossIsAMenuKeyPress",
                         {Window(SDL_WINDOWEVENT_FOCUS_LOST)},
@@ -145,18 +144,16 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"minimiseThenRestore",
                         {Window(SDL_WINDOWEVENT_MINIMIZED), Window(SDL_WINDOWEVENT_RESTORED)},
                         {{WM_SIZE, SIZE_MINIMIZED, 0}, {WM_ACTIVATE, WA_ACTIVE, 0}},
-                        DesktopAction::Present},
+                        HostAction::Present},
         TranslationCase{"restoreWithoutMinimiseOnlyRedraws",
                         {Window(SDL_WINDOWEVENT_RESTORED)},
                         {},
-                        DesktopAction::Present},
+                        HostAction::Present},
         TranslationCase{
             "closeButton", {Window(SDL_WINDOWEVENT_CLOSE)}, {{WM_SYSCOMMAND, SC_CLOSE, 0}}},
         TranslationCase{"desktopQuit", {SDL_Event{SDL_QUIT}}, {{WM_SYSCOMMAND, SC_CLOSE, 0}}},
-        TranslationCase{"resizeLaysOutAgain",
-                        {Window(SDL_WINDOWEVENT_SIZE_CHANGED)},
-                        {},
-                        DesktopAction::Relayout},
+        TranslationCase{
+            "resizeLaysOutAgain", {Window(SDL_WINDOWEVENT_SIZE_CHANGED)}, {}, HostAction::Relayout},
         TranslationCase{
             "tap",
             {Click(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20),
@@ -167,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"doubleTapWhenTheClassAsks",
                         {Click(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 6, 2)},
                         {{WM_LBUTTONDBLCLK, MK_LBUTTON, Point(5, 6)}},
-                        DesktopAction::None,
+                        HostAction::None,
                         true},
         TranslationCase{"doubleTapOtherwiseATap",
                         {Click(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 6, 2)},
@@ -189,24 +186,22 @@ INSTANTIATE_TEST_SUITE_P(
                          {WM_KEYDOWN, VK_RIGHT, kFirst},
                          {WM_KEYDOWN, kMenuKey, kFirst},
                          {WM_KEYUP, kMenuKey, kRelease}}},
-        TranslationCase{"padPluggedIn",
-                        {SDL_Event{SDL_CONTROLLERDEVICEADDED}},
-                        {},
-                        DesktopAction::OpenController},
+        TranslationCase{
+            "padPluggedIn", {SDL_Event{SDL_CONTROLLERDEVICEADDED}}, {}, HostAction::OpenController},
         // A window 280 wide: the picture between black borders of 20 pixels.
         TranslationCase{
             "pressOnTheBorderIsNoStylus",
             {Click(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 100), Motion(SDL_BUTTON_LMASK, 30, 100),
              Click(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 30, 100)},
             {},
-            DesktopAction::None,
+            HostAction::None,
             false,
             RECT{20, 0, 260, 320}},
         TranslationCase{"doubleClickOnTheBorderIsNoStylus",
                         {Click(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 265, 10, 2),
                          Click(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 265, 10)},
                         {},
-                        DesktopAction::None,
+                        HostAction::None,
                         true,
                         RECT{20, 0, 260, 320}},
         TranslationCase{
@@ -216,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
              Click(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 20, 0),
              Click(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 259, 319)},
             {{WM_LBUTTONDOWN, MK_LBUTTON, Point(20, 0)}, {WM_LBUTTONUP, 0, Point(259, 319)}},
-            DesktopAction::None,
+            HostAction::None,
             false,
             RECT{20, 0, 260, 320}},
         TranslationCase{"dragLeavingThePictureStaysOnItsEdge",
@@ -227,13 +222,13 @@ INSTANTIATE_TEST_SUITE_P(
                          {WM_MOUSEMOVE, MK_LBUTTON, Point(20, 319)},
                          {WM_MOUSEMOVE, MK_LBUTTON, Point(259, 0)},
                          {WM_LBUTTONUP, 0, Point(259, 319)}},
-                        DesktopAction::None,
+                        HostAction::None,
                         false,
                         RECT{20, 0, 260, 320}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(DesktopTranslationCursor, FollowsTheMouseWithOrWithoutAButton) {
-  DesktopInputState state;
+  HostInputState state;
   auto ignore = [](UINT, WPARAM, LPARAM) {};
   TranslateDesktopEvent(Motion(0, 70, 80), state, ignore);
   EXPECT_EQ(state.cursorX, 70);

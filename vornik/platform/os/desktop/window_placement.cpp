@@ -1,4 +1,4 @@
-#include "platform/os/window/window_placement.h"
+#include "platform/os/desktop/window_placement.h"
 
 #include <algorithm>
 #include <cstdlib>

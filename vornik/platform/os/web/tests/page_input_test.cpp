@@ -28,7 +28,7 @@ LPARAM Point(int x, int y) {
   return x | (y << 16);
 }
 
-std::vector<Posted> Translate(const std::vector<PageEvent>& events, DesktopInputState& state) {
+std::vector<Posted> Translate(const std::vector<PageEvent>& events, HostInputState& state) {
   std::vector<Posted> posted;
   for (const PageEvent& event : events) {
     TranslatePageEvent(event, state, [&](UINT m, WPARAM w, LPARAM l) {
@@ -77,7 +77,7 @@ TEST(PageInputTest, KeysMapAsOnTheDesktop) {
 }
 
 TEST(PageInputTest, KeyPressRepeatAndReleaseCarryTheDesktopsFlags) {
-  DesktopInputState state;
+  HostInputState state;
   PageEvent down{PageEvent::Kind::KeyDown, VK_LEFT};
   PageEvent held{PageEvent::Kind::KeyDown, VK_LEFT, true};
   PageEvent up{PageEvent::Kind::KeyUp, VK_LEFT};
@@ -89,7 +89,7 @@ TEST(PageInputTest, KeyPressRepeatAndReleaseCarryTheDesktopsFlags) {
 }
 
 TEST(PageInputTest, APressBesideThePictureIsNoStylusAndADragStaysOnItsEdge) {
-  DesktopInputState state;
+  HostInputState state;
   state.picture = RECT{0, 0, 480, 640};
   using Kind = PageEvent::Kind;
   EXPECT_EQ(Translate({Press(Kind::PressDown, 500, 10), Press(Kind::PressMove, 100, 100),
@@ -109,7 +109,7 @@ TEST(PageInputTest, APressBesideThePictureIsNoStylusAndADragStaysOnItsEdge) {
 TEST(PageInputTest, ADoubleClickIsOneOnlyWhereTheWindowAsksForIt) {
   using Kind = PageEvent::Kind;
   for (bool doubleClicks : {false, true}) {
-    DesktopInputState state;
+    HostInputState state;
     state.doubleClicks = doubleClicks;
     auto posted = Translate({Press(Kind::PressDown, 5, 6, 2)}, state);
     ASSERT_EQ(posted.size(), 1u);
@@ -118,7 +118,7 @@ TEST(PageInputTest, ADoubleClickIsOneOnlyWhereTheWindowAsksForIt) {
 }
 
 TEST(PageInputTest, AHiddenPageOpensTheMenuAndIsMinimisedOnceAndLosingTheKeyboardOpensTheMenu) {
-  DesktopInputState state;
+  HostInputState state;
   using Kind = PageEvent::Kind;
   EXPECT_EQ(Translate({PageEvent{Kind::Hidden}, PageEvent{Kind::Hidden}}, state),
             (std::vector<Posted>{{WM_KEYDOWN, kMenuKey, kFirst | kKeyFromFocusLoss},

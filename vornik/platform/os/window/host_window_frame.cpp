@@ -1,13 +1,18 @@
-// The frame handover both windows share, the desktop's and the page's: the frame thread hands in
-// whole frames, the window shows the last one.
+// The frame handover both faces share: the frame thread hands in whole frames, the window shows
+// the last one.
 #include <cstddef>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
-#include "platform/os/window/desktop_window.h"
 #include "platform/os/window/display_size.h"
+#include "platform/os/window/host_window.h"
 
-void DesktopWindow::SubmitFrame(const std::uint16_t* pixels, int width, int height, int pitch) {
+HostWindow::HostWindow(std::function<void()> frameReady)
+    : frame_(static_cast<std::size_t>(kDisplayWidth) * kDisplayHeight, 0),
+      frameReady_(std::move(frameReady)) {}
+
+void HostWindow::SubmitFrame(const std::uint16_t* pixels, int width, int height, int pitch) {
   if (width != kDisplayWidth || height != kDisplayHeight) return;
   {
     std::lock_guard<std::mutex> hold(frameLock_);
@@ -26,12 +31,18 @@ void DesktopWindow::SubmitFrame(const std::uint16_t* pixels, int width, int heig
   if (frameReady_) frameReady_();
 }
 
-void DesktopWindow::WindowToDisplay(LONG& x, LONG& y) const {
+void HostWindow::WindowToDisplay(LONG& x, LONG& y) const {
   std::lock_guard<std::mutex> hold(frameLock_);
   layout_.WindowToDisplay(x, y);
 }
 
-std::vector<std::uint16_t> DesktopWindow::LastFrame() const {
+std::vector<std::uint16_t> HostWindow::LastFrame() const {
   std::lock_guard<std::mutex> hold(frameLock_);
   return frame_;
+}
+
+RECT HostWindow::SetLayout(int windowWidth, int windowHeight) {
+  std::lock_guard<std::mutex> hold(frameLock_);
+  layout_ = DisplayLayout::Fit(windowWidth, windowHeight);
+  return RECT{layout_.x, layout_.y, layout_.x + layout_.width, layout_.y + layout_.height};
 }

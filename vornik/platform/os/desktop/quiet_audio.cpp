@@ -1,4 +1,4 @@
-#include "platform/os/sound/quiet_audio.h"
+#include "platform/os/desktop/quiet_audio.h"
 
 #include <dlfcn.h>
 

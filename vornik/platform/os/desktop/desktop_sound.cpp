@@ -1,5 +1,3 @@
-#include "platform/os/sound/sound.h"
-
 #include <SDL.h>
 
 #include <chrono>
@@ -10,8 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/os/desktop/quiet_audio.h"
 #include "platform/os/files/resources.h"
-#include "platform/os/sound/quiet_audio.h"
+#include "platform/os/sound/sound.h"
 #include "platform/os/sound/sound_bytes.h"
 #include "platform/os/sound/wav.h"
 

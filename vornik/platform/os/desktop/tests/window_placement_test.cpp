@@ -1,7 +1,7 @@
 // The size of a new window on desktops of many sizes, the way back from full screen, and the
 // name the desktop knows the window by.
 
-#include "platform/os/window/window_placement.h"
+#include "platform/os/desktop/window_placement.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

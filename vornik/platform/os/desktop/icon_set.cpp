@@ -1,4 +1,4 @@
-#include "platform/os/window/icon_set.h"
+#include "platform/os/desktop/icon_set.h"
 
 #include <SDL_syswm.h>
 

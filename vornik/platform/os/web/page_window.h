@@ -1,0 +1,36 @@
+#pragma once
+// Inside the OS layer, web face: the page's <canvas> behind the handheld's main window. The
+// display is drawn onto the canvas, the page's keys, mouse and touches become the handheld's
+// messages; the page itself (web/page.js) scales the canvas.
+
+#include <functional>
+#include <memory>
+
+#include "platform/os/window/host_window.h"
+
+class FrameScaler;
+
+class PageWindow final : public HostWindow {
+ public:
+  explicit PageWindow(std::function<void()> frameReady);
+  ~PageWindow() override;
+
+  void Pump(const PostHostMessage& post) override;
+  void WaitForEvent(DWORD milliseconds) override;
+  void Wake() override;
+  void Show() override;
+  // A page can neither minimise nor raise the browser's window.
+  void Minimize() override {}
+  void Raise() override {}
+  bool Headless() const override { return false; }
+  void FinishSetup() override;
+
+ private:
+  friend class HostWindow;
+  void Present();
+  void UpdateLayout();
+
+  std::unique_ptr<FrameScaler> scaler_;  // into the page's RGBA
+  HostInputState input_;
+  bool setupDone_ = false;
+};
