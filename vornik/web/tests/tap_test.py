@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A tap lands where it is drawn, at every pixel ratio: headless Chromium over the DevTools protocol.
 
-usage: tap_test.py PAGE_DIR CHROMIUM [unittest arguments, e.g. -k touch]
+usage: tap_test.py PAGE_DIR VORNIK_REPLAY CHROMIUM [unittest arguments, e.g. -k touch]
 
 At each device pixel ratio (a desktop at 1, 1.25 and 2, phones at 2.625 and 3), by mouse and by
 touch, the test presses every button of the main menu (without and during a game) and of the
@@ -171,5 +171,5 @@ class TapTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    page_test.PAGE_DIR, page_test.CHROMIUM = sys.argv[1:3]
-    unittest.main(argv=[sys.argv[0]] + sys.argv[3:], verbosity=2)
+    page_test.PAGE_DIR, page_test.REPLAY, page_test.CHROMIUM = sys.argv[1:4]
+    unittest.main(argv=[sys.argv[0]] + sys.argv[4:], verbosity=2)
