@@ -169,8 +169,12 @@
   // the game plays, one that arrives waits for the next load, and the line says so.
   navigator.serviceWorker.getRegistration().then((registration) => {
     if (registration && registration.waiting && navigator.serviceWorker.controller) {
-      navigator.serviceWorker.addEventListener('controllerchange',
-                                               () => window.location.replace(window.location.href));
+      // A worker that does not take over soon is left waiting: the build at hand plays.
+      const late = setTimeout(start, 5000);
+      navigator.serviceWorker.addEventListener('controllerchange', () => {
+        clearTimeout(late);
+        window.location.replace(window.location.href);
+      });
       registration.waiting.postMessage({ vornik: 'take-over' });
       return;
     }

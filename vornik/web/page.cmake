@@ -5,7 +5,8 @@ add_executable(vornik ${CMAKE_CURRENT_SOURCE_DIR}/web/main.cpp)
 target_link_libraries(vornik PRIVATE vornik_game vornik_record vornik_version)
 vornik_warnings(vornik)
 set_target_properties(vornik PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-set(page_files ${CMAKE_CURRENT_SOURCE_DIR}/web/page.html ${CMAKE_CURRENT_SOURCE_DIR}/web/page.js)
+set(page_files ${CMAKE_CURRENT_SOURCE_DIR}/web/page.html ${CMAKE_CURRENT_SOURCE_DIR}/web/page.js
+               ${CMAKE_CURRENT_SOURCE_DIR}/web/page_controls.js)
 set_property(TARGET vornik APPEND PROPERTY LINK_DEPENDS ${page_files})
 target_link_options(vornik PRIVATE
   # main() on a worker, where the message loop may block; a few workers ready for the game's
@@ -18,7 +19,9 @@ target_link_options(vornik PRIVATE
   # The page is small and readable as it is; Debian's Emscripten cannot run its HTML minifier.
   -sMINIFY_HTML=0
   --shell-file ${CMAKE_CURRENT_SOURCE_DIR}/web/page.html
-  --pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/page.js)
+  # SHELL: each, or CMake would take the second --pre-js for a repeat and drop it.
+  "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/page.js"
+  "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/page_controls.js")
 # EM_ASM names its arguments $0, $1, ...: the documented way to reach the page from C++.
 set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/web/main.cpp PROPERTIES
                             COMPILE_OPTIONS -Wno-dollar-in-identifier-extension)

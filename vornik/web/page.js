@@ -1,6 +1,7 @@
-// The page's side of the web edition: the canvas and its scale, the message line, full screen,
-// gamepads, the game's end, WebAudio and the stored values' IndexedDB. Runs before the game's
-// code, on the page's own thread only (the game's threads are workers, which load this file too).
+// The page's side of the web edition: the canvas and its scale, the message line, WebAudio and
+// the stored values' IndexedDB (page_controls.js has full screen, gamepads and the game's end).
+// Runs before the game's code, on the page's own thread only (the game's threads are workers,
+// which load this file too).
 if (typeof window !== 'undefined') {
   const width = 240, height = 320;
   const canvas = document.getElementById('canvas');
@@ -38,91 +39,11 @@ if (typeof window !== 'undefined') {
   window.addEventListener('resize', fit);
   fit();
 
+  Module.vornikFit = fit;
   // A longer text may take another line of the bar: the picture makes room.
   Module.vornikSay = (text) => {
     line.textContent = text;
     fit();
-  };
-
-  // The browser's full screen, from the bar's button or F11 as on the desktop.
-  const fullScreenButton = document.getElementById('fullscreen');
-  const toggleFullScreen = () => {
-    if (document.fullscreenElement) {
-      document.exitFullscreen().catch(() => {});
-    } else if (document.documentElement.requestFullscreen) {
-      document.documentElement.requestFullscreen({ navigationUI: 'hide' }).catch((error) => {
-        Module.vornikSay(`The browser keeps the page out of full screen (${error.message}).`);
-      });
-    }
-  };
-  fullScreenButton.hidden = !document.fullscreenEnabled;
-  fullScreenButton.addEventListener('click', () => {
-    toggleFullScreen();
-    canvas.focus();
-  });
-  document.addEventListener('fullscreenchange', () => {
-    fullScreenButton.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
-  });
-  window.addEventListener('keydown', (event) => {
-    if (event.key !== 'F11' || !document.fullscreenEnabled) return;
-    event.preventDefault();
-    if (!event.repeat) toggleFullScreen();
-  }, { capture: true });
-
-  // Gamepads, polled while one is connected: the D-pad steers, Start is the menu key, A and X are
-  // the handheld's two buttons, as on the desktop. A change goes to the game as the key it stands
-  // for, on the keyboard's own road. (No destructuring: Emscripten's optimizer of this file
-  // does not know it.)
-  const padKeys = [{ button: 12, key: 'ArrowUp' }, { button: 13, key: 'ArrowDown' },
-                   { button: 14, key: 'ArrowLeft' }, { button: 15, key: 'ArrowRight' },
-                   { button: 9, key: 'Escape' }, { button: 0, key: 'Enter' },
-                   { button: 2, key: 'c' }];
-  const padsHeld = new Map();  // a pad's index: the keys it holds down
-  let padsPolled = false;
-  const sendKey = (type, key) => window.dispatchEvent(new KeyboardEvent(type, { key, bubbles: true }));
-  const pollPads = () => {
-    const pads = navigator.getGamepads ? Array.from(navigator.getGamepads()).filter((p) => p) : [];
-    const seen = new Set();
-    for (const pad of pads) {
-      seen.add(pad.index);
-      const held = padsHeld.get(pad.index) || new Set();
-      padsHeld.set(pad.index, held);
-      for (const map of padKeys) {
-        const button = pad.buttons[map.button];
-        const pressed = Boolean(pad.connected && button && button.pressed);
-        if (pressed === held.has(map.key)) continue;
-        if (pressed) held.add(map.key); else held.delete(map.key);
-        sendKey(pressed ? 'keydown' : 'keyup', map.key);
-      }
-    }
-    for (const index of Array.from(padsHeld.keys())) {
-      if (seen.has(index)) continue;
-      for (const key of padsHeld.get(index)) sendKey('keyup', key);
-      padsHeld.delete(index);
-    }
-    padsPolled = pads.some((pad) => pad.connected);
-    if (padsPolled) requestAnimationFrame(pollPads);
-  };
-  window.addEventListener('gamepadconnected', () => {
-    if (!padsPolled) {
-      padsPolled = true;
-      requestAnimationFrame(pollPads);
-    }
-  });
-
-  // The game's end (Quit Game, or an error that stopped it): the page says so and offers to
-  // start it again.
-  const again = document.getElementById('again');
-  again.addEventListener('click', () => window.location.reload());
-  Module.vornikGameEnded = (status) => {
-    Module.vornikEnded = { status };
-    document.body.classList.add('stopped');
-    const said = line.textContent;
-    Module.vornikSay(status === 0 ? 'The game has ended.'
-                     : `The game has ended on an error (status ${status}${said ? ': ' + said : ''}).`);
-    again.hidden = false;
-    fit();
-    again.focus();
   };
 
   // One picture, filled again for every frame: the game's memory is shared between threads,
@@ -251,12 +172,12 @@ if (typeof window !== 'undefined') {
     // The first time the player has something to keep (a saved game or a high score), the
     // browser is asked not to evict it when short of space; a refusal is said, since the player
     // can do something about it.
-    lasting: null,  // null not asked yet, then the browser's answer
+    lasting: null,  // null not asked yet, 'asked', then the browser's answer
     keep() {
       if (this.lasting !== null || !navigator.storage || !navigator.storage.persist) return;
       const state = Module.vornikState();
       if (!state || (state.high_score <= 0 && state.saved_level < 0)) return;  // -1: none saved
-      this.lasting = false;
+      this.lasting = 'asked';
       navigator.storage.persisted().then((kept) => kept || navigator.storage.persist())
         .then((kept) => {
           this.lasting = kept;

@@ -6,13 +6,19 @@ cannot start it says why in words.
 
 usage: host_test.py PAGE_DIR VORNIK_REPLAY CHROMIUM [unittest arguments]
 """
+import os
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
 
 import page_test
 from page_test import ANYWHERE, PageCase
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import page_files  # noqa: E402  (beside this folder)
 
 LINE = "document.getElementById('message').textContent"
 
@@ -20,10 +26,11 @@ LINE = "document.getElementById('message').textContent"
 class StaticServer:
     """Python's own static file server on the page's folder: no headers of the page's."""
 
-    def __init__(self):
+    def __init__(self, folder=None):
         self.process = subprocess.Popen(
             [sys.executable, "-u", "-m", "http.server", "--bind", "127.0.0.1", "0", "--directory",
-             page_test.PAGE_DIR], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+             folder or page_test.PAGE_DIR], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+            text=True)
         found = re.search(r"port (\d+)", self.process.stdout.readline())
         if not found:
             self.close()
@@ -59,6 +66,35 @@ class StaticHostTest(PageCase):
         # The failed update check of the worker is the browser's, not the page's: not an error.
         self.browser.console = [entry for entry in self.browser.console
                                 if "vornik-sw.js" not in entry[1]]
+
+    def test_a_new_build_on_the_host_replaces_the_offline_copy(self):
+        with tempfile.TemporaryDirectory() as folder:
+            for name in page_files.SERVED_FILES:
+                shutil.copyfile(os.path.join(page_test.PAGE_DIR, name), os.path.join(folder, name))
+            self.server.close()
+            self.server = StaticServer(folder)
+            self.addCleanup(self.server.close)
+            self.open()
+            old = self.browser.evaluate("vornikBuild.version")
+            self.browser.wait_for(f"caches.has('vornik-{old}')", 30, "the offline copy")
+            # A build with another version: its worker differs from the one the browser has.
+            worker = os.path.join(folder, page_files.SERVICE_WORKER)
+            with open(worker) as f:
+                text = f.read()
+            with open(worker, "w") as f:
+                f.write(text.replace(old, "0123456789abcdef"))
+            # Written later than the first, as a new build is: a server that answers "not
+            # modified" by the second would hide it otherwise.
+            later = os.stat(worker).st_mtime + 10
+            os.utime(worker, (later, later))
+            # The next load finds it and fetches its files; the one after plays it.
+            self.browser.evaluate("window.location.reload(), true")
+            self.browser.wait_for("navigator.serviceWorker.getRegistration()"
+                                  ".then((r) => Boolean(r && r.waiting))", 30, "the new build")
+            self.browser.evaluate("window.location.reload(), true")
+            self.browser.wait_for("caches.keys().then((k) => k.join() === 'vornik-0123456789abcdef')",
+                                  30, "the old files replaced")
+            self.browser.wait_for("window.Module && Module.vornikFrames > 0", 30, "the page")
 
     def test_chromium_finds_it_installable(self):
         self.open()

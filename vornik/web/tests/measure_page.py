@@ -33,12 +33,24 @@ COLUMNS = ("desktop game", "page renderer", "all of Chromium")
 
 
 def cpu_ticks(pid):
+    """User and system ticks of a process so far; None once it has gone."""
     try:
         with open(f"/proc/{pid}/stat") as f:
             fields = f.read().rsplit(")", 1)[1].split()
         return int(fields[11]) + int(fields[12])
     except OSError:
-        return 0
+        return None
+
+
+def ticks_used(before, pids):
+    """Ticks each of `pids` used since `before`; one that ended meanwhile (a renderer that the
+    browser swapped out) is left out, having done none of the measured work."""
+    used = {}
+    for pid in pids:
+        now = cpu_ticks(pid)
+        if now is not None and before.get(pid) is not None:
+            used[pid] = now - before[pid]
+    return used
 
 
 def descendants(pid):
@@ -115,7 +127,7 @@ def scene(browser, server, vornik, env, demo, seconds):
         time.sleep(seconds)
         wall = time.monotonic() - start
         game_used = cpu_ticks(game.pid) - game_before
-        used = {p: cpu_ticks(p) - page_before[p] for p in chromium_pids}
+        used = ticks_used(page_before, chromium_pids)
         frames = browser.evaluate("Module.vornikFrames") - frames_before
     finally:
         game.terminate()
@@ -124,7 +136,7 @@ def scene(browser, server, vornik, env, demo, seconds):
     def share(ticks):
         return 100 * ticks / TICKS / wall
 
-    return (share(game_used), share(sum(used[p] for p in renderers)),
+    return (share(game_used), share(sum(used.get(p, 0) for p in renderers)),
             share(sum(used.values())), first, frames / wall)
 
 
@@ -165,10 +177,10 @@ def floor_scene(browser, fps, seconds):
     before = {p: cpu_ticks(p) for p in chromium_pids}
     time.sleep(seconds)
     wall = time.monotonic() - start
-    used = {p: cpu_ticks(p) - before[p] for p in chromium_pids}
+    used = ticks_used(before, chromium_pids)
     frames = browser.evaluate("window.floorFrames") - frames_before
     share = lambda ticks: 100 * ticks / TICKS / wall  # noqa: E731
-    return share(sum(used[p] for p in renderers)), share(sum(used.values())), frames / wall
+    return share(sum(used.get(p, 0) for p in renderers)), share(sum(used.values())), frames / wall
 
 
 def describe_floor(page, floor):

@@ -271,6 +271,7 @@ class PageTest(PageCase):
     def test_high_score_and_saved_game_survive_a_reload(self):
         self.open()
         self.start_a_game()
+        self.assertIsNone(self.browser.evaluate("Module.vornikStorage.lasting"))
         self.steer_to_an_apple()
         # The apple's sound, through WebAudio started by the first tap.
         self.browser.wait_for("Module.vornikSound.played > 0", 5, "a sound")
@@ -283,6 +284,13 @@ class PageTest(PageCase):
         self.tap_display(SAVE_GAME)
         self.browser.wait_for("Module.vornikState().saved_level === Module.vornikState().level",
                               10, "the saved game")
+        # The browser is asked to keep the stored values for good once there is something to
+        # keep, and not before; a refusal is said on the line.
+        self.browser.wait_for("typeof Module.vornikStorage.lasting === 'boolean'", 10,
+                              "the browser's answer on lasting storage")
+        if not self.browser.evaluate("Module.vornikStorage.lasting"):
+            self.assertIn("declined to keep them",
+                          self.browser.evaluate("document.getElementById('message').textContent"))
         before = self.state()
         self.assertGreater(before["high_score"], 0)
         time.sleep(1)
