@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Each manual page lists exactly the long options its program's --help lists: an option in one
 # and not the other fails, naming it.
-# Usage: man_help_test.sh <man page folder> <program>...   (the page of P is <folder>/<name>.6)
+# Usage: man_help_test.sh <man page folder> <program>...   (the page of P is <folder>/<name>.6 or .1)
 set -uo pipefail
 pages=$1
 shift
@@ -14,11 +14,12 @@ help_options() {
 # Options that head an entry (.TP and the line after it) of the OPTIONS section.
 man_options() {
   sed -n '/^\.SH OPTIONS/,/^\.SH /p' "$1" | awk '/^\.TP/ { getline; print }' |
-    grep -oE '\\-\\-[a-z][a-z-]*' | sed 's/\\-/-/g' | LC_ALL=C sort -u
+    grep -oE '\\-\\-[a-z]([a-z]|\\-)*' | sed 's/\\-/-/g' | LC_ALL=C sort -u
 }
 for program in "$@"; do
   name=$(basename "$program")
   page=$pages/$name.6
+  [ -s "$page" ] || page=$pages/$name.1
   if [ ! -s "$page" ]; then
     echo "FAILED: $name: no manual page $page"
     failures=$((failures + 1))

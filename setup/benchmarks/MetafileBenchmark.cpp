@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 
 #include "MetafileFixture.h"
+#include "core/SetupError.h"
 #include "platform/Metafile.h"
 
 namespace {
@@ -42,6 +43,48 @@ void DecodesAWindowsMetafile(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 BENCHMARK(DecodesAWindowsMetafile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The costliest points there are, polygons of 8,000 zigzag points across the picture, at half
+// the point cap and at the cap, filled only and with a pen 5 pixels wide (which costs an outline
+// of its own): the time should double, and stay under a second.
+template <MetafileKind kind>
+void DrawsZigzagPolygons(benchmark::State& state) {
+  const auto polygons = static_cast<int>(state.range(0));
+  const auto pen = static_cast<int>(state.range(1));
+  const QByteArray bytes = kind == MetafileKind::Enhanced ? EnhancedZigzags(polygons, 8000, pen)
+                                                          : WindowsZigzags(polygons, 8000, pen);
+  for (auto _ : state) {
+    const QImage image = DecodeMetafile(bytes, kind, QStringLiteral("side.x"));
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  state.counters["points"] = polygons * 8000;
+}
+BENCHMARK(DrawsZigzagPolygons<MetafileKind::Enhanced>)
+    ->ArgsProduct({{1, 2}, {0, 5}})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK(DrawsZigzagPolygons<MetafileKind::Windows>)
+    ->ArgsProduct({{1, 2}, {0, 5}})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+
+// A metafile beyond the cap is refused after a walk over its records that stops at the cap, so
+// four and eight times the cap cost the same, and nothing is drawn.
+template <MetafileKind kind>
+void RefusesTooManyPoints(benchmark::State& state) {
+  const auto polygons = static_cast<int>(state.range(0));
+  const QByteArray bytes = kind == MetafileKind::Enhanced ? EnhancedZigzags(polygons, 8000)
+                                                          : WindowsZigzags(polygons, 8000);
+  for (auto _ : state) {
+    try {
+      DecodeMetafile(bytes, kind, QStringLiteral("side.x"));
+      state.SkipWithError("drawn beyond the cap");
+    } catch (const ESetupError&) {
+    }
+  }
+}
+BENCHMARK(RefusesTooManyPoints<MetafileKind::Enhanced>)->Arg(8)->Arg(16);
+BENCHMARK(RefusesTooManyPoints<MetafileKind::Windows>)->Arg(8)->Arg(16);
 
 }  // namespace
 

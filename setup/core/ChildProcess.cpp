@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <algorithm>
 
 #include "core/SetupError.h"
 
@@ -68,10 +69,15 @@ class SpawnActions {
 };
 
 // Reads what is there; closes the descriptor at end-of-file so that poll stops reporting it.
-void Drain(FileDescriptor& fd) {
+// Keeps what fits of it in `kept`, when given.
+void Drain(FileDescriptor& fd, std::string* kept = nullptr) {
   std::array<char, 65536> sink{};
   const ssize_t got = ::read(fd.Get(), sink.data(), sink.size());
   if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) fd.Close();
+  if (got > 0 && kept != nullptr && kept->size() < kMaxKeptErrorOutput) {
+    kept->append(sink.data(),
+                 std::min(static_cast<std::size_t>(got), kMaxKeptErrorOutput - kept->size()));
+  }
 }
 
 int ExitCodeOf(int status) {
@@ -84,14 +90,14 @@ int ExitCodeOf(int status) {
 // meanwhile. `eachSlice` still runs (its answer no longer matters), so a window stays painted.
 bool WaitWhileDraining(pid_t pid, FileDescriptor& out, FileDescriptor& err,
                        std::chrono::milliseconds limit, int sliceMs, const KeepWaiting& eachSlice,
-                       int& status) {
+                       int& status, std::string* errorOutput) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   for (;;) {
     std::array<pollfd, 2> watched{{{out.Get(), POLLIN, 0}, {err.Get(), POLLIN, 0}}};
     const int ready = ::poll(watched.data(), watched.size(), sliceMs);
     if (ready > 0) {
       if (watched[0].revents != 0) Drain(out);
-      if (watched[1].revents != 0) Drain(err);
+      if (watched[1].revents != 0) Drain(err, errorOutput);
     }
     const pid_t waited = ::waitpid(pid, &status, WNOHANG);
     if (waited == pid) return true;
@@ -105,10 +111,11 @@ bool WaitWhileDraining(pid_t pid, FileDescriptor& out, FileDescriptor& err,
 }
 
 int EndChild(pid_t pid, FileDescriptor& out, FileDescriptor& err, int sliceMs,
-             const KeepWaiting& eachSlice) {
+             const KeepWaiting& eachSlice, std::string* errorOutput) {
   int status = 0;
   ::kill(pid, SIGTERM);
-  if (!WaitWhileDraining(pid, out, err, kChildGracePeriod, sliceMs, eachSlice, status)) {
+  if (!WaitWhileDraining(pid, out, err, kChildGracePeriod, sliceMs, eachSlice, status,
+                         errorOutput)) {
     ::kill(pid, SIGKILL);
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
@@ -119,7 +126,8 @@ int EndChild(pid_t pid, FileDescriptor& out, FileDescriptor& err, int sliceMs,
 }  // namespace
 
 int RunChildAndWait(const std::string& program, const std::vector<std::string>& arguments,
-                    std::chrono::milliseconds waitSlice, const KeepWaiting& keepWaiting) {
+                    std::chrono::milliseconds waitSlice, const KeepWaiting& keepWaiting,
+                    std::string* errorOutput) {
   Pipe in;
   Pipe out;
   Pipe err;
@@ -156,13 +164,22 @@ int RunChildAndWait(const std::string& program, const std::vector<std::string>& 
     const int ready = ::poll(watched.data(), watched.size(), sliceMs);
     if (ready > 0) {
       if (watched[0].revents != 0) Drain(out.read);
-      if (watched[1].revents != 0) Drain(err.read);
+      if (watched[1].revents != 0) Drain(err.read, errorOutput);
     }
     int status = 0;
     const pid_t waited = ::waitpid(pid, &status, WNOHANG);
-    if (waited == pid) return ExitCodeOf(status);
+    if (waited == pid) {
+      // What the child wrote just before it ended may still wait in the pipe; a descendant that
+      // holds the pipe open is not waited for.
+      while (errorOutput != nullptr && err.read.Get() >= 0) {
+        pollfd left{err.read.Get(), POLLIN, 0};
+        if (::poll(&left, 1, 0) <= 0) break;
+        Drain(err.read, errorOutput);
+      }
+      return ExitCodeOf(status);
+    }
     if (waited < 0 && errno != EINTR) return -1;
     if (keepWaiting && !keepWaiting())
-      return EndChild(pid, out.read, err.read, sliceMs, keepWaiting);
+      return EndChild(pid, out.read, err.read, sliceMs, keepWaiting, errorOutput);
   }
 }

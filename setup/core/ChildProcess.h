@@ -1,4 +1,5 @@
 #pragma once
+// Starting a program with three pipes and waiting for it to end.
 
 #include <chrono>
 #include <functional>
@@ -16,7 +17,12 @@
 // keepWaiting, when given, runs after every slice; when it returns false the child is asked to end
 // (SIGTERM), killed (SIGKILL) if it has not ended within kChildGracePeriod, and reaped; the
 // callback goes on running (its answer ignored) during that grace period.
+//
+// errorOutput, when given, receives the first kMaxKeptErrorOutput bytes of the child's standard
+// error (the rest is read and dropped like its standard output).
 using KeepWaiting = std::function<bool()>;
 inline constexpr std::chrono::seconds kChildGracePeriod{5};
+inline constexpr std::size_t kMaxKeptErrorOutput = 64 * 1024;
 int RunChildAndWait(const std::string& program, const std::vector<std::string>& arguments,
-                    std::chrono::milliseconds waitSlice, const KeepWaiting& keepWaiting = {});
+                    std::chrono::milliseconds waitSlice, const KeepWaiting& keepWaiting = {},
+                    std::string* errorOutput = nullptr);

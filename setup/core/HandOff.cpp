@@ -37,20 +37,24 @@ QString GetTempDir() {
 }
 
 int RunProcessAndWait(const QString& program, const QStringList& arguments,
-                      const BusyCursorHandler& busyCursor, const KeepWaiting& keepWaiting) {
+                      const BusyCursorHandler& busyCursor, const KeepWaiting& keepWaiting,
+                      QString* errorOutput) {
   const BusyCursorScope busy(busyCursor);
   std::vector<std::string> nativeArguments;
   nativeArguments.reserve(static_cast<std::size_t>(arguments.size()));
   for (const auto& argument : arguments) {
     nativeArguments.push_back(QFile::encodeName(argument).toStdString());
   }
-  return RunChildAndWait(QFile::encodeName(program).toStdString(), nativeArguments, kWaitSlice,
-                         keepWaiting);
+  std::string kept;
+  const int status = RunChildAndWait(QFile::encodeName(program).toStdString(), nativeArguments,
+                                     kWaitSlice, keepWaiting, errorOutput ? &kept : nullptr);
+  if (errorOutput != nullptr) *errorOutput = QString::fromLocal8Bit(kept);
+  return status;
 }
 
 int RunAppManagerAndWait(const QString& appManagerPath, const QString& programFolder,
                          const QString& iniFileName, const BusyCursorHandler& busyCursor,
-                         const KeepWaiting& keepWaiting) {
+                         const KeepWaiting& keepWaiting, QString* errorOutput) {
   return RunProcessAndWait(appManagerPath, {JoinPath(programFolder, iniFileName)}, busyCursor,
-                           keepWaiting);
+                           keepWaiting, errorOutput);
 }

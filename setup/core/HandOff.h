@@ -1,4 +1,5 @@
 #pragma once
+// The hand-off to the application manager, and the path helpers the other units share.
 
 #include <QString>
 #include <QStringList>
@@ -20,11 +21,12 @@ using BusyCursorHandler = std::function<void(bool busy)>;
 // cursor is on for the whole call and comes back also when the call fails.
 // keepWaiting runs between wait slices (see RunChildAndWait): the wizard keeps its window painted
 // there and returns false to end the child early.
+// errorOutput, when given, receives the start of the program's standard error (RunChildAndWait).
 int RunProcessAndWait(const QString& program, const QStringList& arguments,
                       const BusyCursorHandler& busyCursor = {},
-                      const KeepWaiting& keepWaiting = {});
+                      const KeepWaiting& keepWaiting = {}, QString* errorOutput = nullptr);
 
 // Hands the description file beside the setup to the application manager and waits for it.
 int RunAppManagerAndWait(const QString& appManagerPath, const QString& programFolder,
                          const QString& iniFileName, const BusyCursorHandler& busyCursor = {},
-                         const KeepWaiting& keepWaiting = {});
+                         const KeepWaiting& keepWaiting = {}, QString* errorOutput = nullptr);

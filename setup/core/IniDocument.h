@@ -1,4 +1,5 @@
 #pragma once
+// The INI reader the pointer file and the setup data share.
 
 #include <QHash>
 #include <QString>

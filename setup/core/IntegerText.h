@@ -1,4 +1,5 @@
 #pragma once
+// Integers as the setup data writes them: decimal or hexadecimal.
 
 #include <QStringView>
 #include <cstdint>

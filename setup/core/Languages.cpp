@@ -21,25 +21,25 @@ const std::array<LanguageRow, 41> LanguageTable = {{
 }};
 
 const std::array<TextKey, 19> TextKeys = {{
-    {u"0.NoActiveSync", u"No Active Sync found on the system. Setup will terminate!"},
-    {u"0.ConfirmQuit", u"Are you sure you want to exit setup?"},
-    {u"1.String1", u""},
-    {u"1.String2", u""},
-    {u"1.String3", u""},
-    {u"1.String4", u""},
-    {u"2.License1", u""},
-    {u"2.Accept", u""},
-    {u"2.DoNotAccept", u""},
-    {u"2.EULA", u""},
-    {u"3.String1", u""},
-    {u"3.String2", u""},
-    {u"4.BackBtn", u"Back"},
-    {u"4.NextBtn", u"Next"},
-    {u"4.FinishBtn", u"Finish"},
-    {u"4.CancelBtn", u"Cancel"},
-    {u"1.TopString", u""},
-    {u"2.TopString", u""},
-    {u"3.TopString", u""},
+    {Part_MainWindow, u"NoActiveSync", u"No Active Sync found on the system. Setup will terminate!"},
+    {Part_MainWindow, u"ConfirmQuit", u"Are you sure you want to exit setup?"},
+    {Page_Welcome, u"String1", u""},
+    {Page_Welcome, u"String2", u""},
+    {Page_Welcome, u"String3", u""},
+    {Page_Welcome, u"String4", u""},
+    {Page_License, u"License1", u""},
+    {Page_License, u"Accept", u""},
+    {Page_License, u"DoNotAccept", u""},
+    {Page_License, u"EULA", u""},
+    {Page_Finish, u"String1", u""},
+    {Page_Finish, u"String2", u""},
+    {Part_Buttons, u"BackBtn", u"Back"},
+    {Part_Buttons, u"NextBtn", u"Next"},
+    {Part_Buttons, u"FinishBtn", u"Finish"},
+    {Part_Buttons, u"CancelBtn", u"Cancel"},
+    {Page_Welcome, u"TopString", u""},
+    {Page_License, u"TopString", u""},
+    {Page_Finish, u"TopString", u""},
 }};
 
 namespace {
@@ -93,9 +93,13 @@ void TLanguageManager::SetCurrentLanguage(std::int32_t id) {
   currentLanguage_ = id;
 }
 
+QString TextKey::Key() const {
+  return TextKeyOf(part, View(name));
+}
+
 QString TextFallback(QStringView key) {
   for (const auto& entry : TextKeys) {
-    if (View(entry.key) == key) return View(entry.fallback).toString();
+    if (entry.Key() == key) return View(entry.fallback).toString();
   }
   return {};
 }

@@ -1,4 +1,5 @@
 #pragma once
+// The language table, the languages a setup data offers, and the key of every text shown.
 
 #include <QString>
 #include <QStringView>
@@ -7,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ScreenParts.h"
 #include "core/uScramble.h"
 
 struct LanguageRow {
@@ -60,8 +62,11 @@ class TLanguageManager {
 };
 
 struct TextKey {
-  std::u16string_view key;
+  ScreenPart part;
+  std::u16string_view name;
   std::u16string_view fallback;
+
+  QString Key() const;  // "<part>.<name>"
 };
 
 // Every text the setup shows, with what shows when the language's section lacks it.

@@ -8,6 +8,7 @@
 #include <QJsonValue>
 #include <utility>
 
+#include "core/FolderPath.h"
 #include "core/SetupError.h"
 #include "core/WholeFile.h"
 
@@ -81,13 +82,10 @@ QJsonObject RegistryStore::Load() const {
 }
 
 void RegistryStore::Save(const QJsonObject& entries) const {
-  const QFileInfo info(path_);
-  if (!QDir().mkpath(info.absolutePath())) {
-    throw ESetupError(QStringLiteral("The folder \"%1\" for the registry file cannot be created.")
-                          .arg(info.absolutePath()));
-  }
+  // The file names the program the wizard starts: only its user may change it or its folder.
+  MakeFolderPath(QFileInfo(path_).absolutePath(), kPrivateFolderMode);
   const QByteArray bytes = QJsonDocument(entries).toJson(QJsonDocument::Indented);
-  if (const auto failure = ReplaceWholeFile(path_, bytes)) {
+  if (const auto failure = ReplaceWholeFile(path_, bytes, 0600)) {
     throw ESetupError(
         QStringLiteral("The registry file \"%1\" cannot be written: %2").arg(path_, *failure));
   }

@@ -1,4 +1,5 @@
 #pragma once
+// The desktop's stand-in for the registry: one small per-user file of key paths and values.
 
 #include <QJsonObject>
 #include <QString>

@@ -1,4 +1,5 @@
 #pragma once
+// The setup's failure type, carrying the message the user reads.
 
 #include <QString>
 #include <stdexcept>

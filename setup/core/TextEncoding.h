@@ -1,4 +1,5 @@
 #pragma once
+// Decoding setup texts: UTF-8, else Windows-1252.
 
 #include <QByteArrayView>
 #include <QString>

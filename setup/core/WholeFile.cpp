@@ -97,9 +97,16 @@ std::optional<QByteArray> ReadWholeFileIfPresent(const QString& path, qint64 max
   return Read(path, maxBytes, true);
 }
 
-std::optional<QString> ReplaceWholeFile(const QString& path, const QByteArray& bytes) {
+std::optional<QString> ReplaceWholeFile(const QString& path, const QByteArray& bytes,
+                                        std::optional<mode_t> mode) {
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+  if (mode && ::fchmod(file.handle(), *mode) != 0) {
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    file.cancelWriting();
+    return reason;
+  }
+  if (file.write(bytes) != bytes.size() || !file.commit()) {
     return file.errorString();
   }
   return std::nullopt;

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <optional>
+#include <sys/types.h>
 
 #include "core/SetupError.h"
 
@@ -30,6 +31,8 @@ std::optional<QByteArray> ReadWholeFileIfPresent(const QString& path, qint64 max
 
 // Replaces the file with `bytes` (QSaveFile): they are written to a temporary file beside it,
 // synced to the disk and renamed over it, so that a reader finds the former file or the new one,
-// never a part of either. A replaced file keeps its permissions; the folder is not made here.
+// never a part of either. A replaced file keeps its permissions unless `mode` is given, which the
+// new file then has from before its first byte, whatever the umask; the folder is not made here.
 // nullopt when the file was replaced; else the reason, and the file is as it was.
-[[nodiscard]] std::optional<QString> ReplaceWholeFile(const QString& path, const QByteArray& bytes);
+[[nodiscard]] std::optional<QString> ReplaceWholeFile(const QString& path, const QByteArray& bytes,
+                                                      std::optional<mode_t> mode = std::nullopt);

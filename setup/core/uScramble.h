@@ -1,4 +1,5 @@
 #pragma once
+// The scrambled setup data: its key, the scrambling stream and the read-only setup data.
 
 #include <QByteArray>
 #include <QByteArrayView>

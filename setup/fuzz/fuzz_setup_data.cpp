@@ -23,8 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     manager.LoadLanguages(setupData);
     for (std::size_t i = 0; i < manager.Languages().Count(); ++i) {
       for (const auto& key : TextKeys) {
-        LanguageText(setupData, manager.Languages().Items(i).LanguageId,
-                     QStringView(key.key.data(), static_cast<qsizetype>(key.key.size())));
+        LanguageText(setupData, manager.Languages().Items(i).LanguageId, key.Key());
       }
     }
   } catch (const ESetupError&) {

@@ -1,4 +1,5 @@
 #pragma once
+// Decoding JPEG pictures through libjpeg, scaled while decoding.
 
 #include <QByteArrayView>
 #include <QImage>

@@ -1,4 +1,5 @@
 #pragma once
+// The setup's message boxes behind an interface that tests answer.
 
 #include <QString>
 #include <memory>

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/SetupError.h"
+#include "platform/AliasedPicture.h"
 #include "platform/MetafilePicture.h"
 #include "platform/WindowsMetafile.h"
 
@@ -38,9 +39,41 @@ std::uint32_t Read32(QByteArrayView data, qsizetype at) {
   return qFromLittleEndian<std::uint32_t>(data.data() + at);
 }
 
+// The records that draw points: their count and, for the poly-poly ones, the count of points in
+// all comes after the bounds; the points follow, 8 bytes each or 4 in the 16-bit records.
+struct PointRecord {
+  std::uint32_t type;
+  qsizetype countAt;
+  qsizetype pointsAt;  // for the poly-poly records: after the counts of the shapes, at 32 + 4 * n
+  qsizetype pointBytes;
+  bool manyShapes;
+};
+constexpr PointRecord kPointRecords[] = {
+    {2, 24, 28, 8, false},  {3, 24, 28, 8, false},  {4, 24, 28, 8, false},  {5, 24, 28, 8, false},
+    {6, 24, 28, 8, false},  {7, 28, 32, 8, true},   {8, 28, 32, 8, true},   {56, 24, 28, 9, false},
+    {85, 24, 28, 4, false}, {86, 24, 28, 4, false}, {87, 24, 28, 4, false}, {88, 24, 28, 4, false},
+    {89, 24, 28, 4, false}, {90, 28, 32, 4, true},  {91, 28, 32, 4, true},  {92, 24, 28, 5, false},
+};
+
+// The points the record at `at` (of `size` bytes) draws; -1 when it declares more than it holds.
+qint64 PointsOf(QByteArrayView data, qsizetype at, std::uint32_t type, std::uint32_t size) {
+  for (const PointRecord& record : kPointRecords) {
+    if (record.type != type) continue;
+    if (size < record.pointsAt) return -1;
+    const qint64 points = Read32(data, at + record.countAt);
+    const qint64 shapes = record.manyShapes ? Read32(data, at + 24) : 0;
+    // A poly-draw record's points are followed by one type byte each (the 9 and 5 above).
+    if (record.pointsAt + 4 * shapes + record.pointBytes * points > size) return -1;
+    return points;
+  }
+  return 0;
+}
+
 // libemf2svg trusts the record sizes it reads, so the record chain is walked here first: a header
 // record with the signature, records that tile the data exactly, and the end record last. The
-// count is capped as well, since the library's time and memory grow fast with the records.
+// count is capped as well, since the library's time and memory grow fast with the records, and so
+// are the points the records draw; a record that declares more points than it holds is refused,
+// as the library would read past it.
 // Empty when the data is fit for the library, else the reason.
 QString EnhancedFault(QByteArrayView data) {
   constexpr qsizetype kHeaderSize = 88;
@@ -52,6 +85,7 @@ QString EnhancedFault(QByteArrayView data) {
   if (Read32(data, 0) != kHeaderType || Read32(data, 40) != kSignature) return notShown;
   qsizetype at = 0;
   qsizetype records = 0;
+  qint64 points = 0;
   std::uint32_t type = 0;
   while (at < data.size()) {
     if (data.size() - at < 8) return notShown;
@@ -66,6 +100,13 @@ QString EnhancedFault(QByteArrayView data) {
     }
     if (at == 0 && size < kHeaderSize) return notShown;
     if (type == kEndType && at + size != data.size()) return notShown;
+    const qint64 drawn = PointsOf(data, at, type, size);
+    if (drawn < 0) return notShown;
+    points += drawn;
+    if (points > kMetafileMostPoints) {
+      return QStringLiteral("it draws more than %1 points, more than a picture needs")
+          .arg(kMetafileMostPoints);
+    }
     at += size;
   }
   return type == kEndType ? QString() : notShown;
@@ -104,7 +145,8 @@ QImage DecodeMetafile(QByteArrayView data, MetafileKind kind, const QString& sou
   QImage image(size, QImage::Format_ARGB32_Premultiplied);
   if (image.isNull()) RefuseMetafile(sourceName, QStringLiteral("there is not enough memory"));
   image.fill(Qt::transparent);
-  QPainter painter(&image);
+  AliasedPicture picture(image);
+  QPainter painter(&picture);
   renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
   painter.end();
   return image;

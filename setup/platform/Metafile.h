@@ -16,6 +16,13 @@ inline constexpr int kMetafileLongSide = 600;
 // one costs bounded time and memory.
 inline constexpr int kMetafileMostRecords = 20000;
 
-// Draws the metafile into an ARGB picture on a transparent background. Raises ESetupError naming
-// `sourceName` when the data is damaged, has too many records, or draws nothing.
+// The points the records of a side picture may draw in all (polygons, lines, curves). Each costs up
+// to 50 microseconds wherever it lies (an edge across the whole picture, outlined by a wide pen
+// with round joins), so the whole picture takes under a second; a clip-art drawing needs far
+// fewer. A metafile with more is refused.
+inline constexpr qint64 kMetafileMostPoints = 16000;
+
+// Draws the metafile into an ARGB picture on a transparent background, without antialiasing (the
+// page stretches it anyway). Raises ESetupError naming `sourceName` when the data is damaged, has
+// too many records or points, or draws nothing.
 QImage DecodeMetafile(QByteArrayView data, MetafileKind kind, const QString& sourceName);

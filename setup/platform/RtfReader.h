@@ -1,14 +1,14 @@
 #pragma once
+// Reading licence texts: the RTF subset desktop word processors write, or plain text.
 
 #include <QByteArrayView>
 #include <QtGlobal>
 #include <cstddef>
 
+#include "core/LicenceFiles.h"
+
 class QTextDocument;
 
-// Licence texts come as RTF written by desktop word processors or as plain text, of tens of KB;
-// a larger file is refused before it is read.
-inline constexpr qint64 kMaxLicenceBytes = 1024 * 1024;
 // The names filled into a licence may not make it longer than this many characters.
 inline constexpr qsizetype kMaxLicenceLength = 2 * kMaxLicenceBytes;
 

@@ -1,4 +1,5 @@
 #pragma once
+// Loading the wizard's side picture from any of the formats a setup may name.
 
 #include <QImage>
 #include <QSize>

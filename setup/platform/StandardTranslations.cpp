@@ -35,6 +35,12 @@ QLocale::Language QtLanguageOf(std::int32_t languageId) {
   return QLocale::AnyLanguage;
 }
 
+Qt::LayoutDirection LayoutDirectionOf(std::int32_t languageId) {
+  const QLocale::Language language = QtLanguageOf(languageId);
+  if (language == QLocale::AnyLanguage) return Qt::LeftToRight;
+  return QLocale(language).textDirection();
+}
+
 StandardTranslations::StandardTranslations() : translator_(std::make_unique<QTranslator>()) {}
 
 StandardTranslations::~StandardTranslations() {

@@ -19,6 +19,26 @@ std::optional<WmfHeader> Refused(QString* reason, const QString& why) {
   return std::nullopt;
 }
 
+// The points a record draws, as it declares them (the player draws none of a record that holds
+// fewer): a line's end, a polygon's or a polyline's points, every polygon's of a poly-polygon.
+qint64 PointsOf(QByteArrayView parameters, std::uint16_t function) {
+  const WmfRecord record(function, parameters);
+  switch (function) {
+    case wmf::kLineTo:
+      return 1;
+    case wmf::kPolygon:
+    case wmf::kPolyline:
+      return record.Word(0);
+    case wmf::kPolyPolygon: {
+      qint64 points = 0;
+      for (int p = 0; p < record.Word(0) && record.Has(2 + p); ++p) points += record.Word(1 + p);
+      return points;
+    }
+    default:
+      return 0;
+  }
+}
+
 }  // namespace
 
 std::optional<WmfHeader> ReadWmfHeader(QByteArrayView data, QString* reason) {
@@ -60,6 +80,7 @@ std::optional<WmfHeader> ReadWmfHeader(QByteArrayView data, QString* reason) {
   header.firstRecord = at + kHeaderSize;
 
   qsizetype records = 0;
+  qint64 points = 0;
   for (at = header.firstRecord; data.size() - at >= 6;) {
     const std::uint64_t bytes = std::uint64_t{Read32(data, at)} * 2;
     if (bytes < 6 || bytes > static_cast<std::uint64_t>(data.size() - at))
@@ -69,6 +90,13 @@ std::optional<WmfHeader> ReadWmfHeader(QByteArrayView data, QString* reason) {
       return Refused(reason, QStringLiteral("it has more than %1 records, more than a picture "
                                             "needs")
                                  .arg(kMetafileMostRecords));
+    }
+    points +=
+        PointsOf(data.sliced(at + 6, static_cast<qsizetype>(bytes) - 6), Read16(data, at + 4));
+    if (points > kMetafileMostPoints) {
+      return Refused(reason, QStringLiteral("it draws more than %1 points, more than a picture "
+                                            "needs")
+                                 .arg(kMetafileMostPoints));
     }
     at += static_cast<qsizetype>(bytes);
   }

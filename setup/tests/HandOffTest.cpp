@@ -118,6 +118,20 @@ TEST_F(RunProcessTest, ChildWritingMegabytesToBothStreamsDoesNotBlock) {
       3);
 }
 
+// The silent setup logs why the manager failed: the start of its standard error is kept, its
+// standard output never, and a child that writes megabytes is capped, not waited for.
+TEST_F(RunProcessTest, KeepsTheStartOfTheChildsErrorOutput) {
+  QString said;
+  EXPECT_EQ(RunProcessAndWait("/bin/sh", {"-c", "echo out; echo first >&2; echo last >&2; exit 5"},
+                              {}, {}, &said),
+            5);
+  EXPECT_EQ(said, QStringLiteral("first\nlast\n"));
+  EXPECT_EQ(RunProcessAndWait("/bin/sh", {"-c", "head -c 8000000 /dev/zero | tr '\\0' x >&2"},
+                              {}, {}, &said),
+            0);
+  EXPECT_EQ(said.size(), static_cast<qsizetype>(kMaxKeptErrorOutput));
+}
+
 TEST_F(RunProcessTest, ChildReadingItsInputSeesEndOfFile) {
   EXPECT_EQ(RunProcessAndWait("/bin/sh", {"-c", "cat > /dev/null; exit 4"}), 4);
 }

@@ -207,4 +207,68 @@ inline QByteArray Bitmap(int width, int height, int bits, const std::vector<QRgb
   return bytes;
 }
 
+// A point of a zigzag across a 600 x 600 picture (drawn at its own size): every edge crosses it
+// from top to bottom, the costliest shape a point can add for the painter.
+inline std::int16_t ZigzagX(int i) {
+  return static_cast<std::int16_t>(i * 7919 % 600);
+}
+inline std::int16_t ZigzagY(int i) {
+  return static_cast<std::int16_t>(i % 2 == 0 ? 10 : 590);
+}
+
+// An enhanced metafile of 600 x 600 pixels whose `polygons` filled polygons (16-bit points) have
+// `points` zigzag points each, drawn with a black pen `penWidth` pixels wide, or with the null pen
+// (filled only) for 0.
+inline QByteArray EnhancedZigzags(int polygons, int points, int penWidth = 0) {
+  QByteArray bytes = EnhancedMetafile(qRgb(30, 120, 60), 600, 600);
+  bytes.chop(24 + 20);  // the rectangle and the end record
+  if (penWidth > 0) {
+    // A geometric solid pen (an extended pen: the library takes a plain pen's width as 1).
+    for (std::uint32_t v :
+         {95u, 52u, 2u, 0u, 0u, 0u, 0u, 0x10000u, std::uint32_t(penWidth), 0u, 0u, 0u, 0u}) {
+      Put32(bytes, v);
+    }
+    for (std::uint32_t v : {37u, 12u, 2u}) Put32(bytes, v);
+    qToLittleEndian(std::uint16_t{3}, bytes.data() + 56);  // handles: one more
+  } else {
+    for (std::uint32_t v : {37u, 12u, 0x80000008u}) Put32(bytes, v);  // the null pen
+  }
+  for (int p = 0; p < polygons; ++p) {
+    for (std::uint32_t v :
+         {86u, std::uint32_t(28 + 4 * points), 0u, 0u, 599u, 599u, std::uint32_t(points)}) {
+      Put32(bytes, v);
+    }
+    for (int i = 0; i < points; ++i) {
+      Put16(bytes, static_cast<std::uint16_t>(ZigzagX(i + p)));
+      Put16(bytes, static_cast<std::uint16_t>(ZigzagY(i)));
+    }
+  }
+  for (std::uint32_t v : {14u, 20u, 0u, 16u, 20u}) Put32(bytes, v);
+  qToLittleEndian(static_cast<std::uint32_t>(bytes.size()), bytes.data() + 48);
+  qToLittleEndian(static_cast<std::uint32_t>(5 + (penWidth > 0) + polygons), bytes.data() + 52);
+  return bytes;
+}
+
+// The same in a placeable Windows metafile: `polygons` polygon records of `points` points, with
+// the default pen (one pixel) for a `penWidth` of 0.
+inline QByteArray WindowsZigzags(int polygons, int points, int penWidth = 0) {
+  WmfBuilder drawing;
+  drawing.Window(600, 600);
+  drawing.SolidBrush(qRgb(30, 120, 60));
+  drawing.Select(0);
+  if (penWidth > 0) {
+    drawing.Pen(qRgb(0, 0, 0), penWidth);
+    drawing.Select(1);
+  }
+  for (int p = 0; p < polygons; ++p) {
+    std::vector<std::uint16_t> words{static_cast<std::uint16_t>(points)};
+    for (int i = 0; i < points; ++i) {
+      words.push_back(static_cast<std::uint16_t>(ZigzagX(i + p)));
+      words.push_back(static_cast<std::uint16_t>(ZigzagY(i)));
+    }
+    drawing.Record(0x0324, words);
+  }
+  return drawing.Bytes(true, 600, 600, 2);
+}
+
 }  // namespace metafile_fixture

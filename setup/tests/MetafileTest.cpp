@@ -76,6 +76,12 @@ class MetafileTest : public QObject {
       QTest::addRow("%s: header cut short", name) << kind << own.left(20);
       QTest::addRow("%s: end record cut off", name) << kind << own.chopped(6);
     }
+    // The library would read the points past the record's end.
+    QByteArray overstated = EnhancedZigzags(1, 10);
+    const qsizetype polygon = EnhancedMetafile(qRgb(0, 0, 0), 600, 600).size() - 44 + 12;
+    qToLittleEndian(std::uint32_t{1000}, overstated.data() + polygon + 24);
+    QTest::addRow("enhanced: a polygon declaring more points than it holds")
+        << MetafileKind::Enhanced << overstated;
   }
 
   void RefusesWhatTheLibrariesRefuse() {
@@ -121,6 +127,51 @@ class MetafileTest : public QObject {
                               "records, more than a picture needs")
                    .arg(kMetafileMostRecords));
     }
+  }
+
+  // Drawing costs a few microseconds a point at most, so the points are capped in all: a picture
+  // at the cap is drawn, one point more is refused with the reason.
+  void CapsThePointsOfBothKinds_data() {
+    QTest::addColumn<MetafileKind>("kind");
+    QTest::newRow("enhanced") << MetafileKind::Enhanced;
+    QTest::newRow("windows") << MetafileKind::Windows;
+  }
+
+  void CapsThePointsOfBothKinds() {
+    QFETCH(MetafileKind, kind);
+    static_assert(kMetafileMostPoints == 2 * 8000);
+    const auto zigzags = kind == MetafileKind::Enhanced ? EnhancedZigzags : WindowsZigzags;
+    const QImage image = DecodeMetafile(zigzags(2, 8000, 0), kind, QStringLiteral("side.x"));
+    QCOMPARE(image.size(), QSize(kMetafileLongSide, kMetafileLongSide));
+    try {
+      DecodeMetafile(zigzags(1, 8000 * 2 + 1, 0), kind, QStringLiteral("side.x"));
+      QFAIL("a metafile beyond the point cap was drawn");
+    } catch (const ESetupError& error) {
+      QCOMPARE(error.Message(),
+               QStringLiteral("The picture \"side.x\" could not be read: it draws more than %1 "
+                              "points, more than a picture needs")
+                   .arg(kMetafileMostPoints));
+    }
+  }
+
+  // Antialiasing would cost a hundred times as much a point; without it every pixel is the
+  // fill or the transparent background.
+  void DrawsAnEnhancedMetafileWithoutAntialiasing() {
+    const QImage image =
+        DecodeMetafile(EnhancedZigzags(1, 50), MetafileKind::Enhanced, QStringLiteral("side.emf"));
+    const QList<QRgb> allowed{qRgb(30, 120, 60), qRgba(0, 0, 0, 0)};
+    int filled = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb pixel = image.pixel(x, y);
+        QVERIFY2(
+            allowed.contains(pixel),
+            qPrintable(
+                QStringLiteral("%1 at %2, %3").arg(pixel, 8, 16, QLatin1Char('0')).arg(x).arg(y)));
+        if (pixel == allowed[0]) ++filled;
+      }
+    }
+    QVERIFY(filled > image.width() * image.height() / 4);
   }
 };
 

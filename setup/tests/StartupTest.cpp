@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include "WizardFixture.h"
 #include "core/SetupError.h"
 #include "wizard/frContainer.h"
+#include "wizard/frWelcome.h"
 #include "wizard/frWizardBase.h"
 
 namespace {
@@ -246,6 +248,19 @@ class StartupTest : public QObject {
     QVERIFY2(!form->StartupFailed(), qPrintable(boxes.errors.join(u'\n')));
     QCOMPARE(form->Container->Language(), language);
     QCOMPARE(form->LanguageManager->CurrentLanguage(), language);
+  }
+
+  // --language: the wizard starts in it, every text and the list alike, and may still change.
+  void StartsInTheLanguageAskedFor() {
+    ProgramFolder folder;
+    ScriptedMessageBoxes boxes;
+    const auto form = folder.Start(boxes, 7);
+    QVERIFY2(!form->StartupFailed(), qPrintable(boxes.errors.join(u'\n')));
+    QCOMPARE(form->LanguageManager->CurrentLanguage(), 7);
+    QCOMPARE(form->Container->btNext->text(), QStringLiteral("Weiter >"));
+    auto* welcome = form->Container->FindPage<TfrmWelcome>(Page_Welcome);
+    QVERIFY(welcome != nullptr);
+    QCOMPARE(welcome->cbLanguage->currentText(), QStringLiteral("German"));
   }
 
   void StyleDecidesTheHeaderBand_data() {

@@ -12,6 +12,7 @@
 #include <deque>
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "core/RegistryStore.h"
 #include "platform/MessageBoxes.h"
@@ -114,8 +115,9 @@ class ProgramFolder {
     RegistryStore(RegistryPath()).RemoveDefaultValue(kAppManagerKeyAsRegistered);
   }
 
-  std::unique_ptr<TfmSetup> Start(ScriptedMessageBoxes& boxes) const {
-    return std::make_unique<TfmSetup>(SetupSite{Path(), RegistryPath(), &boxes});
+  std::unique_ptr<TfmSetup> Start(ScriptedMessageBoxes& boxes,
+                                  std::optional<std::int32_t> language = std::nullopt) const {
+    return std::make_unique<TfmSetup>(SetupSite{Path(), RegistryPath(), &boxes, language});
   }
 
  private:

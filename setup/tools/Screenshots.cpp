@@ -1,6 +1,7 @@
 // Pictures of every wizard page in English and German for the README, and the welcome page with a
-// side picture drawn from an enhanced metafile:
-//   setup_screenshots DELIVERY_FOLDER OUTPUT_FOLDER
+// side picture drawn from an enhanced metafile; with a plain setup data whose default language is
+// Arabic, every page in Arabic too:
+//   setup_screenshots DELIVERY_FOLDER OUTPUT_FOLDER [ARABIC_SETUP_DATA.ini]
 // Runs the wizard on a copy of the delivery folder with a registry store of its own.
 #include <QApplication>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include "EnhancedMetafileWriter.h"
 #include "core/AppManagerKey.h"
 #include "core/RegistryStore.h"
+#include "core/uScramble.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SidePicture.h"
 #include "wizard/fmSetup.h"
@@ -59,12 +61,40 @@ bool Save(QWidget& window, const QString& path) {
   return window.grab().save(path);
 }
 
+// Welcome, licence (accepted) and finish, saved as setup-<page><suffix>.
+bool SavePages(TfmSetup& form, const QDir& out, const QString& suffix) {
+  TfrmContainter& wizard = *form.Container;
+  auto* license = wizard.FindPage<TfrmLicense>(Page_License);
+  if (license == nullptr) return false;
+  wizard.ShowPage(0);
+  bool saved = Save(form, out.filePath(QStringLiteral("setup-welcome") + suffix));
+  wizard.btNext->click();
+  license->rbAccept->click();
+  saved &= Save(form, out.filePath(QStringLiteral("setup-licence") + suffix));
+  wizard.btNext->click();
+  saved &= Save(form, out.filePath(QStringLiteral("setup-finish") + suffix));
+  license->rbDoNotAccept->click();
+  return saved;
+}
+
+// The plain setup data scrambled over the copy's Setup.dat, as the authoring tool writes it.
+bool UseSetupData(const QString& plainFile, const QString& folder) {
+  QFile plain(plainFile);
+  if (!plain.open(QIODevice::ReadOnly)) return false;
+  QByteArray bytes = plain.readAll();
+  ScrambleBytes(bytes.data(), static_cast<std::size_t>(bytes.size()));
+  QFile scrambled(QDir(folder).filePath(QStringLiteral("Setup.dat")));
+  return scrambled.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+         scrambled.write(bytes) == bytes.size();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s DELIVERY_FOLDER OUTPUT_FOLDER\n", argv[0]);
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: %s DELIVERY_FOLDER OUTPUT_FOLDER [ARABIC_SETUP_DATA.ini]\n",
+                 argv[0]);
     return 2;
   }
   QTemporaryDir work;
@@ -75,29 +105,17 @@ int main(int argc, char** argv) {
   const QString registry = work.filePath(QStringLiteral("registry"));
   RegistryStore(registry).WriteDefaultValue(kAppManagerKey, QStringLiteral("/bin/true"));
   NoMessageBoxes boxes;
-  TfmSetup form(SetupSite{work.path() + u'/', registry, &boxes});
+  TfmSetup form(SetupSite{work.path() + u'/', registry, &boxes, std::nullopt});
   if (form.StartupFailed()) return 1;
   form.show();
   const QDir out(QString::fromLocal8Bit(argv[2]));
   TfrmContainter& wizard = *form.Container;
-  auto* welcome = static_cast<TfrmWelcome*>(wizard.Pages().at(0));
-  auto* license = static_cast<TfrmLicense*>(wizard.Pages().at(1));
-  bool saved = true;
-  for (const char* language : {"en", "de"}) {
-    if (QStringView(QString::fromLatin1(language)) == u"de") {
-      welcome->cbLanguage->setCurrentIndex(welcome->cbLanguage->findText(QStringLiteral("German")));
-      welcome->cbLanguageChange(welcome->cbLanguage->currentIndex());
-    }
-    const QString suffix = QStringLiteral("-%1.png").arg(QString::fromLatin1(language));
-    wizard.ShowPage(0);
-    saved &= Save(form, out.filePath(QStringLiteral("setup-welcome") + suffix));
-    wizard.btNext->click();
-    license->rbAccept->click();
-    saved &= Save(form, out.filePath(QStringLiteral("setup-licence") + suffix));
-    wizard.btNext->click();
-    saved &= Save(form, out.filePath(QStringLiteral("setup-finish") + suffix));
-    license->rbDoNotAccept->click();
-  }
+  auto* welcome = wizard.FindPage<TfrmWelcome>(Page_Welcome);
+  if (welcome == nullptr) return 1;
+  bool saved = SavePages(form, out, QStringLiteral("-en.png"));
+  welcome->cbLanguage->setCurrentIndex(welcome->cbLanguage->findText(QStringLiteral("German")));
+  welcome->cbLanguageChange(welcome->cbLanguage->currentIndex());
+  saved &= SavePages(form, out, QStringLiteral("-de.png"));
   // The side picture as a setup's own metafile shows it, on the English welcome page.
   const QString metafile = work.filePath(QStringLiteral("side.emf"));
   QFile file(metafile);
@@ -108,5 +126,15 @@ int main(int argc, char** argv) {
   welcome->cbLanguageChange(welcome->cbLanguage->currentIndex());
   wizard.ShowPage(0);
   saved &= Save(form, out.filePath(QStringLiteral("setup-metafile-en.png")));
+  if (argc == 4) {
+    if (!UseSetupData(QString::fromLocal8Bit(argv[3]), work.path())) {
+      std::fprintf(stderr, "setup_screenshots: cannot use %s\n", argv[3]);
+      return 1;
+    }
+    TfmSetup arabic(SetupSite{work.path() + u'/', registry, &boxes, std::nullopt});
+    if (arabic.StartupFailed()) return 1;
+    arabic.show();
+    saved &= SavePages(arabic, out, QStringLiteral("-ar.png"));
+  }
   return saved ? 0 : 1;
 }

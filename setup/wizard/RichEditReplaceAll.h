@@ -1,4 +1,5 @@
 #pragma once
+// Replacing a word everywhere in the licence box's text.
 
 #include <QString>
 #include <limits>

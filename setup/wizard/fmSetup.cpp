@@ -3,16 +3,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QScreen>
 #include <cstdio>
 #include <new>
 
-#include "core/AppManagerKey.h"
 #include "core/HandOff.h"
-#include "core/IniDocument.h"
-#include "core/RegistryStore.h"
 #include "core/SetupError.h"
+#include "core/SetupStart.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SidePicture.h"
 #include "wizard/frContainer.h"
@@ -24,14 +21,6 @@ static_assert(TfmSetup::kClientHeight - TfrmContainter::kTopPanelHeight -
               kSidePictureShownSize.height());
 
 namespace {
-
-const QString kResourceFilesMessage = QStringLiteral(
-    "Setup Wizard could not find the necessery resource files. The setup process will terminate!");
-
-// A resource file is a file: a folder of that name is as good as none.
-bool IsFile(const QString& path) {
-  return QFileInfo(path).isFile();
-}
 
 bool IsUserInput(QEvent::Type type) {
   switch (type) {
@@ -100,6 +89,9 @@ void TfmSetup::FormCreate() {
     const QString text = FailureText(std::current_exception());
     std::fprintf(stderr, "setup: %s\n", qUtf8Printable(text));
     if (!startupDetail_.isEmpty()) std::fprintf(stderr, "%s\n", qUtf8Printable(startupDetail_));
+    if (appManagerMissing_) {
+      std::fprintf(stderr, "setup: %s\n", qUtf8Printable(AppManagerCure(site_.programFolder)));
+    }
     ShowErrorSafely(text, startupDetail_);
   }
   if (startupFailed_) finishPending_ = false;
@@ -133,23 +125,15 @@ void TfmSetup::StartUp() {
   LanguageManager = std::make_unique<TLanguageManager>();
 
   const QString folder = site_.programFolder;
-  const IniDocument pointer =
-      IniDocument::LoadPlainFile(JoinPath(folder, QStringLiteral("OV.INI")));
-  const QString resFile = pointer.ReadString(u"Setup Info", u"Res_file", QString());
-  IniFileName = pointer.ReadString(u"Setup Info", u"ini_file", QString());
-  if (resFile.isEmpty() || !IsFile(JoinPath(folder, resFile)) || IniFileName.isEmpty() ||
-      !IsFile(JoinPath(folder, IniFileName))) {
-    throw ESetupError(kResourceFilesMessage);
-  }
-
-  SetupData = std::make_unique<TScrambeledMemIniFile>(JoinPath(folder, resFile));
-  SetupData->SetAppName(SetupData->ReadString(u"General", u"AppName", QString()));
-  SetupData->SetCompanyName(SetupData->ReadString(u"General", u"CompanyName", QString()));
+  const PointerFile pointer = ReadPointerFile(folder);
+  IniFileName = pointer.iniFileName;
+  SetupData = OpenSetupData(folder, pointer.resFile);
   const QString setupImage = SetupData->ReadString(u"General", u"SetupImage", QString());
 
   LanguageManager->LoadLanguages(*SetupData);
-  LanguageManager->SetCurrentLanguage(
-      LanguageNameToId(SetupData->ReadString(u"General", u"Def_Lang", QStringLiteral("Neutral"))));
+  LanguageManager->SetCurrentLanguage(DefaultLanguageOf(*SetupData));
+  // A language asked for on the command line was checked against these languages before.
+  if (site_.language) LanguageManager->SetCurrentLanguage(*site_.language);
   translations_.Use(LanguageManager->CurrentLanguage());
 
   const auto style =
@@ -168,11 +152,26 @@ void TfmSetup::StartUp() {
   if (!setupImage.isEmpty() && QFile::exists(folder + setupImage)) {
     Container->SetSidePicture(LoadSidePicture(folder + setupImage));
   }
+  ApplyLayoutDirection();
   Container->SetLanguage(LanguageManager->CurrentLanguage());
   Container->SetLanguageManager(LanguageManager.get());
   setWindowTitle(QStringLiteral("Setup Wizard - ") + SetupData->AppName());
 
-  if (!FindAppManager()) throw ESetupError(Text(u"0.NoActiveSync"));
+  if (!FindAppManager()) {
+    appManagerMissing_ = true;
+    throw ESetupError(Text(TextKeyOf(Part_MainWindow, u"NoActiveSync")));
+  }
+}
+
+void TfmSetup::ApplyLayoutDirection() {
+  const Qt::LayoutDirection direction = LayoutDirectionOf(LanguageManager->CurrentLanguage());
+  // Set on the window itself: Qt's own translation of a right-to-left language turns the whole
+  // application around, and back, without placing anything again.
+  const bool changed = !testAttribute(Qt::WA_SetLayoutDirection) || layoutDirection() != direction;
+  setLayoutDirection(direction);
+  if (!changed) return;
+  // Every child follows the window; what the pages place themselves is placed again, mirrored.
+  Container->Relayout();
 }
 
 void TfmSetup::PlaceAtScreenCentre() {
@@ -187,27 +186,23 @@ QString TfmSetup::Text(QStringView key) const {
 }
 
 bool TfmSetup::FindAppManager() {
-  AppManagerPath.clear();
-  try {
-    AppManagerPath =
-        RegistryStore(site_.registryPath).ReadDefaultValue(kAppManagerKey).value_or(QString());
-  } catch (const ESetupError& error) {
-    // A store that cannot be read is a key that cannot be opened; its reason goes with the message.
-    startupDetail_ = error.Message();
-    return false;
-  }
+  const AppManagerProbe probe = ProbeAppManager(site_.registryPath);
+  AppManagerPath = probe.path;
+  // The reason a store could not be read goes with the message.
+  if (!probe.detail.isEmpty()) startupDetail_ = probe.detail;
   return !AppManagerPath.isEmpty();
 }
 
 void TfmSetup::ConfirmQuit() {
   Guarded([this] {
-    if (site_.messageBoxes->Confirm(this, Text(u"0.ConfirmQuit"))) close();
+    if (site_.messageBoxes->Confirm(this, Text(TextKeyOf(Part_MainWindow, u"ConfirmQuit")))) close();
   });
 }
 
 void TfmSetup::LanguageChanged() {
   Guarded([this] {
     translations_.Use(LanguageManager->CurrentLanguage());
+    ApplyLayoutDirection();
     Container->SetLanguage(LanguageManager->CurrentLanguage());
   });
 }
@@ -228,7 +223,7 @@ void TfmSetup::RunPendingFinish() {
 }
 
 void TfmSetup::HandOff() {
-  if (AppManagerPath.isEmpty()) throw ESetupError(Text(u"0.NoActiveSync"));
+  if (AppManagerPath.isEmpty()) throw ESetupError(Text(TextKeyOf(Part_MainWindow, u"NoActiveSync")));
   handingOff_ = true;
   blockInput_ = true;
   closeRequested_ = false;

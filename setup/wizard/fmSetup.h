@@ -1,10 +1,12 @@
 #pragma once
+// The setup's main window: start-up, the application manager probe, quitting and the hand-off.
 
 #include <QString>
 #include <QWidget>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/Languages.h"
 #include "core/uScramble.h"
@@ -18,6 +20,8 @@ struct SetupSite {
   QString programFolder;  // ends in a separator
   QString registryPath;
   MessageBoxes* messageBoxes = nullptr;
+  // The language to start in instead of the default; one the setup data offers.
+  std::optional<std::int32_t> language;
 };
 
 // The setup's only top-level window. Construction runs the whole start-up; when it fails the
@@ -66,6 +70,8 @@ class TfmSetup : public QWidget {
   void ShowErrorSafely(const QString& text, const QString& detail);
   static QString FailureText(std::exception_ptr failure);
   void HandOff();
+  // Right to left for Arabic and Hebrew, left to right for the others (LayoutDirectionOf).
+  void ApplyLayoutDirection();
   QString Text(QStringView key) const;
 
   SetupSite site_;
@@ -74,6 +80,7 @@ class TfmSetup : public QWidget {
   QString startupDetail_;
   bool startupDone_ = false;
   bool startupFailed_ = false;
+  bool appManagerMissing_ = false;
   bool finishPending_ = false;
   bool handingOff_ = false;
   bool blockInput_ = false;

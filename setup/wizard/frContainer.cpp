@@ -129,12 +129,13 @@ void TfrmContainter::SetStyle(std::uint8_t style) {
 void TfrmContainter::SetSetupData(const TScrambeledMemIniFile* setupData) {
   setupData_ = setupData;
   for (auto* page : pages_) page->SetSetupData(setupData);
-  const auto use = [&](const char* key) {
-    return setupData->ReadInteger(u"General", QString::fromLatin1(key), 0) != 0;
+  const auto use = [&](ScreenPart page) {
+    return setupData->ReadInteger(u"General", PageSwitchKey(page), 0) != 0;
   };
-  if (!use("Use3")) RemovePage(2);
-  if (!use("Use2")) RemovePage(1);
-  if (!use("Use1")) RemovePage(0);
+  // From the last page on, so that the pages not yet looked at keep their places.
+  for (auto page = kWizardPages.rbegin(); page != kWizardPages.rend(); ++page) {
+    if (!use(*page)) RemovePage(static_cast<std::size_t>(*page - Page_Welcome));
+  }
   UpdateButtons();
   if (!pages_.empty()) {
     ShowPage(0);
@@ -162,10 +163,10 @@ void TfrmContainter::SetSidePicture(const QImage& picture) {
 void TfrmContainter::SetLanguage(std::int32_t languageId) {
   language_ = languageId;
   if (setupData_ != nullptr) {
-    btBack->setText(LanguageText(*setupData_, language_, u"4.BackBtn"));
-    btNext->setText(LanguageText(*setupData_, language_, u"4.NextBtn"));
-    btFinish->setText(LanguageText(*setupData_, language_, u"4.FinishBtn"));
-    btCancel->setText(LanguageText(*setupData_, language_, u"4.CancelBtn"));
+    btBack->setText(LanguageText(*setupData_, language_, TextKeyOf(Part_Buttons, u"BackBtn")));
+    btNext->setText(LanguageText(*setupData_, language_, TextKeyOf(Part_Buttons, u"NextBtn")));
+    btFinish->setText(LanguageText(*setupData_, language_, TextKeyOf(Part_Buttons, u"FinishBtn")));
+    btCancel->setText(LanguageText(*setupData_, language_, TextKeyOf(Part_Buttons, u"CancelBtn")));
     FitButtons();
   }
   UpdateTopString();
@@ -175,7 +176,7 @@ void TfrmContainter::SetLanguage(std::int32_t languageId) {
 void TfrmContainter::SetLanguageManager(TLanguageManager* manager) {
   languageManager_ = manager;
   for (auto* page : pages_) page->SetLanguageManager(manager);
-  if (pages_.empty() || pages_.front()->PageKind() != 1) return;
+  if (pages_.empty() || pages_.front()->PageKind() != Page_Welcome) return;
   auto* welcome = static_cast<TfrmWelcome*>(pages_.front());
   welcome->OnLanguageChange = OnLanguageChange;
   const auto hideList = [welcome] {
@@ -225,23 +226,27 @@ void TfrmContainter::FitButtons() {
   for (QPushButton* button : {btBack, btNext, btFinish, btCancel}) {
     button->resize(buttonWidth_, kButtonHeight);
   }
-  btCancel->move(kCancelRight - buttonWidth_, kButtonTop);
+  MoveChild(btCancel, kCancelRight - buttonWidth_, kButtonTop);
   UpdateButtons();
 }
 
 void TfrmContainter::UpdateTopString() {
   if (pages_.empty() || setupData_ == nullptr) return;
   const auto* page = pages_[static_cast<std::size_t>(pageIndex_)];
-  lTopString->setText(LanguageText(
-      *setupData_, language_, QString::number(page->PageKind()) + QStringLiteral(".TopString")));
-  lTopString->resize(lTopString->sizeHint());
+  lTopString->setText(LanguageText(*setupData_, language_, TextKeyOf(page->PageKind(), u"TopString")));
+  PlaceChild(lTopString, QRect(QPoint(16, 16), lTopString->sizeHint()));
 }
 
 void TfrmContainter::UpdateButtons() {
   const int count = static_cast<int>(pages_.size());
   const int i = pageIndex_;
-  const auto leftOf = [this](QPushButton* button, const QPushButton* neighbour) {
-    button->move(neighbour->x() - kGap - buttonWidth_, kButtonTop);
+  // Places are reckoned left to right (PlaceChild mirrors them): each button left of the one
+  // at `neighbourX`; returns the button's own x.
+  const int cancelX = kCancelRight - buttonWidth_;
+  const auto leftOf = [this](QPushButton* button, int neighbourX) {
+    const int x = neighbourX - kGap - buttonWidth_;
+    MoveChild(button, x, kButtonTop);
+    return x;
   };
   if (count == 0) {
     // Only a finish request that failed leaves an empty wizard open: Finish tries again.
@@ -249,7 +254,7 @@ void TfrmContainter::UpdateButtons() {
     btNext->hide();
     btFinish->show();
     btFinish->setEnabled(true);
-    leftOf(btFinish, btCancel);
+    leftOf(btFinish, cancelX);
     return;
   }
   if (i == 0) {
@@ -257,23 +262,21 @@ void TfrmContainter::UpdateButtons() {
     btNext->show();
     btNext->setEnabled(CanGoNext());
     btFinish->hide();
-    leftOf(btNext, btCancel);
+    leftOf(btNext, cancelX);
   }
   if (i == count - 1) {
     btBack->setVisible(i != 0);
     btNext->hide();
     btFinish->show();
     btFinish->setEnabled(CanFinish());
-    leftOf(btFinish, btCancel);
-    leftOf(btBack, btFinish);
+    leftOf(btBack, leftOf(btFinish, cancelX));
   }
   if (i > 0 && i < count - 1) {
     btBack->show();
     btNext->show();
     btNext->setEnabled(CanGoNext());
     btFinish->hide();
-    leftOf(btNext, btCancel);
-    leftOf(btBack, btNext);
+    leftOf(btBack, leftOf(btNext, cancelX));
   }
   btCancel->show();
   btCancel->setEnabled(true);
@@ -282,7 +285,7 @@ void TfrmContainter::UpdateButtons() {
 const TfrmLicense* TfrmContainter::ShownLicensePage() const {
   if (pages_.empty()) return nullptr;
   const auto* page = pages_[static_cast<std::size_t>(pageIndex_)];
-  return page->PageKind() == 2 ? static_cast<const TfrmLicense*>(page) : nullptr;
+  return page->PageKind() == Page_License ? static_cast<const TfrmLicense*>(page) : nullptr;
 }
 
 bool TfrmContainter::DeclineShown() const {
@@ -340,22 +343,31 @@ void TfrmContainter::LayoutParts() {
   const int w = width();
   const int h = height();
   const int top = TopPanel->isHidden() ? 0 : kTopPanelHeight;
-  TopPanel->setGeometry(0, 0, w, kTopPanelHeight);
-  Panel2->setGeometry(0, h - kBottomPanelHeight, w, kBottomPanelHeight);
-  Panel3->setGeometry(0, top, w, h - kBottomPanelHeight - top);
-  Image1->setGeometry(0, 0, kImageWidth, Panel3->height());
-  pContainer->setGeometry(kImageWidth, 0, w - kImageWidth, Panel3->height());
+  PlaceChild(TopPanel, 0, 0, w, kTopPanelHeight);
+  MoveChild(lTopString, 16, 16);
+  PlaceChild(Panel2, 0, h - kBottomPanelHeight, w, kBottomPanelHeight);
+  PlaceChild(Panel3, 0, top, w, h - kBottomPanelHeight - top);
+  PlaceChild(Image1, 0, 0, kImageWidth, Panel3->height());
+  PlaceChild(pContainer, kImageWidth, 0, w - kImageWidth, Panel3->height());
   const QRect pageArea =
       pContainer->rect().adjusted(kPageBorder, kPageBorder, -kPageBorder, -kPageBorder);
-  for (auto* page : pages_) page->setGeometry(pageArea);
-  Panel1->setGeometry(0, kBottomPanelHeight - kButtonBarHeight, w, kButtonBarHeight);
-  Panel4->setGeometry(w - kButtonPanelWidth, 0, kButtonPanelWidth, kButtonBarHeight);
-  btCancel->move(kCancelRight - buttonWidth_, kButtonTop);
+  for (auto* page : pages_) PlaceChild(page, pageArea);
+  PlaceChild(Panel1, 0, kBottomPanelHeight - kButtonBarHeight, w, kButtonBarHeight);
+  PlaceChild(Panel4, w - kButtonPanelWidth, 0, kButtonPanelWidth, kButtonBarHeight);
+  MoveChild(btCancel, kCancelRight - buttonWidth_, kButtonTop);
   FrameResize();
 }
 
+void TfrmContainter::Relayout() {
+  LayoutParts();
+  UpdateTopString();
+  UpdateButtons();
+  for (auto* page : pages_) page->FrameResize();
+}
+
 void TfrmContainter::FrameResize() {
-  const int left = lbAppName1->x();
+  const int left = kGap;
   const int labelWidth = lbAppName1->width();
-  Bevel->setGeometry(2 * left + labelWidth, kButtonTop, Panel2->width() - 3 * left - labelWidth, 2);
+  MoveChild(lbAppName1, left, 2);
+  PlaceChild(Bevel, 2 * left + labelWidth, kButtonTop, Panel2->width() - 3 * left - labelWidth, 2);
 }

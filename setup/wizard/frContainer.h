@@ -1,10 +1,13 @@
 #pragma once
+// The wizard container: header, side picture, page area and the navigation buttons.
 
 #include <QString>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <vector>
+
+#include "wizard/frWizardBase.h"
 
 class QFrame;
 class QImage;
@@ -13,7 +16,6 @@ class QPushButton;
 class TLanguageManager;
 class TScrambeledMemIniFile;
 class TfrmLicense;
-class TfrmWizardBase;
 
 // The wizard's frame: header band, side picture, branding line and buttons around the pages,
 // which it shows one at a time in their fixed order.
@@ -64,11 +66,21 @@ class TfrmContainter : public QWidget {
   int ButtonWidth() const { return buttonWidth_; }
   // Places every part for the current size (also before the frame is first shown).
   void LayoutParts();
+  // Everything placed again, after the layout direction changed.
+  void Relayout();
 
   std::uint8_t Style() const { return style_; }
   std::int32_t Language() const { return language_; }
   int PageIndex() const { return pageIndex_; }
   const std::vector<TfrmWizardBase*>& Pages() const { return pages_; }
+  // The page of this kind, or nullptr when the setup data switched it off.
+  template <typename Page>
+  Page* FindPage(ScreenPart kind) const {
+    for (TfrmWizardBase* page : pages_) {
+      if (page->PageKind() == kind) return static_cast<Page*>(page);
+    }
+    return nullptr;
+  }
 
   std::function<void()> OnFinish;
   std::function<void()> OnCancel;

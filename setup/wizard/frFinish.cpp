@@ -3,7 +3,7 @@
 #include <QLabel>
 
 TfrmFinish::TfrmFinish(QWidget* parent)
-    : TfrmWizardBase(3, parent),
+    : TfrmWizardBase(Page_Finish, parent),
       lFinish1(WrappedLabel(this, "lFinish1", 8, 8)),
       lFinish2(WrappedLabel(this, "lFinish2", 8, 24)) {
   setObjectName(QStringLiteral("frmFinish"));
@@ -17,8 +17,9 @@ void TfrmFinish::SetLanguage(std::int32_t languageId) {
 }
 
 void TfrmFinish::FrameResize() {
+  constexpr int kLeft = 8;
   const int labelWidth = width() - 10;
-  lFinish1->setGeometry(lFinish1->x(), 8, labelWidth, WrappedHeight(*lFinish1, labelWidth));
-  lFinish2->setGeometry(lFinish2->x(), lFinish1->y() + lFinish1->height() + 8, labelWidth,
-                        WrappedHeight(*lFinish2, labelWidth));
+  const int firstHeight = WrappedHeight(*lFinish1, labelWidth);
+  PlaceChild(lFinish1, kLeft, 8, labelWidth, firstHeight);
+  PlaceChild(lFinish2, kLeft, 8 + firstHeight + 8, labelWidth, WrappedHeight(*lFinish2, labelWidth));
 }

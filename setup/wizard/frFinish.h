@@ -1,4 +1,5 @@
 #pragma once
+// The finish page.
 
 #include "wizard/frWizardBase.h"
 

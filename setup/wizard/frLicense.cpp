@@ -7,25 +7,15 @@
 #include <QTextEdit>
 
 #include "core/HandOff.h"
+#include "core/LicenceFiles.h"
 #include "core/Languages.h"
 #include "core/SetupError.h"
 #include "core/WholeFile.h"
 #include "platform/RtfReader.h"
 #include "wizard/RichEditReplaceAll.h"
 
-namespace {
-
-const QString kNeutralLicence = QStringLiteral("EULA_Neutral.txt");
-
-// A base name that could lead out of the program folder is never used to build a path.
-bool IsSafeBaseName(const QString& baseName) {
-  return !baseName.contains(u'/') && !baseName.contains(u'\\') && !baseName.contains(u"..");
-}
-
-}  // namespace
-
 TfrmLicense::TfrmLicense(QWidget* parent)
-    : TfrmWizardBase(2, parent),
+    : TfrmWizardBase(Page_License, parent),
       Panel1(new QWidget(this)),
       lLicense1(new QLabel(Panel1)),
       RichEdit1(new QTextEdit(this)),
@@ -78,10 +68,10 @@ void TfrmLicense::SetLanguage(std::int32_t languageId) {
 }
 
 void TfrmLicense::LoadLicence() {
-  const QString path = GetLicenseFileName();
-  const QString neutral = JoinPath(SourceDir, kNeutralLicence);
+  if (SetupData == nullptr) return;
+  GetLicenseFileName();
   // Where the copy could not be made (a read-only folder), the neutral text itself serves.
-  const QString source = !QFile::exists(path) && QFile::exists(neutral) ? neutral : path;
+  const QString source = LicenceTextSource(SourceDir, *SetupData, Language());
   ReadLicenceText(ReadWholeFile(source, kMaxLicenceBytes), *RichEdit1->document());
   if (!RichEditReplaceAll(*RichEdit1, QStringLiteral("%CompanyName%"), CompanyName,
                           kMaxLicenceLength) ||
@@ -95,11 +85,9 @@ void TfrmLicense::LoadLicence() {
 }
 
 QString TfrmLicense::GetLicenseFileName() const {
-  const QString baseName = PageText(u"EULA");
-  const QString neutral = JoinPath(SourceDir, kNeutralLicence);
-  if (!IsSafeBaseName(baseName)) return neutral;
-  const QString path =
-      JoinPath(SourceDir, baseName + u'_' + LanguageIdToName(Language()) + QStringLiteral(".txt"));
+  const QString neutral = JoinPath(SourceDir, kNeutralLicenceName);
+  if (SetupData == nullptr) return neutral;
+  const QString path = LicenceFileName(SourceDir, *SetupData, Language());
   if (!QFile::exists(path)) QFile::copy(neutral, path);  // never overwrites; a failure is ignored
   return path;
 }
@@ -110,10 +98,12 @@ void TfrmLicense::SetReadOnly(bool readOnly) {
 }
 
 void TfrmLicense::FrameResize() {
-  Panel1->setGeometry(0, 0, width(), 73);
-  Panel2->setGeometry(0, height() - 58, width(), 58);
-  RichEdit1->setGeometry(0, 73, width(), height() - 73 - 58);
-  lLicense1->resize(Panel1->width() - 8, Panel1->height() - 8);
+  PlaceChild(Panel1, 0, 0, width(), 73);
+  PlaceChild(Panel2, 0, height() - 58, width(), 58);
+  PlaceChild(RichEdit1, 0, 73, width(), height() - 73 - 58);
+  PlaceChild(lLicense1, 8, 8, Panel1->width() - 8, Panel1->height() - 8);
+  PlaceChild(rbAccept, 8, 9, 409, rbAccept->height());
+  PlaceChild(rbDoNotAccept, 8, 33, 385, rbDoNotAccept->height());
 }
 
 void TfrmLicense::rbAcceptClick() {

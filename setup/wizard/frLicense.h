@@ -1,4 +1,5 @@
 #pragma once
+// The licence page: the licence text and the accept and decline choices.
 
 #include <functional>
 

@@ -6,7 +6,7 @@
 #include "core/Languages.h"
 
 TfrmWelcome::TfrmWelcome(QWidget* parent)
-    : TfrmWizardBase(1, parent),
+    : TfrmWizardBase(Page_Welcome, parent),
       lWelcome1(WrappedLabel(this, "lWelcome1", 8, 8)),
       lWelcome2(WrappedLabel(this, "lWelcome2", 8, 112)),
       lWelcome3(WrappedLabel(this, "lWelcome3", 8, 216)),
@@ -34,15 +34,18 @@ void TfrmWelcome::SetLanguage(std::int32_t languageId) {
 }
 
 void TfrmWelcome::FrameResize() {
+  constexpr int kLeft = 8;
   const int labelWidth = width() - 8;
-  lWelcome1->setGeometry(lWelcome1->x(), 6, labelWidth, WrappedHeight(*lWelcome1, labelWidth));
-  lWelcome2->setGeometry(lWelcome2->x(), lWelcome1->y() + lWelcome1->height() + 8, labelWidth,
-                         WrappedHeight(*lWelcome2, labelWidth));
-  lWelcome3->setGeometry(lWelcome3->x(), lWelcome2->y() + lWelcome2->height() + 8, labelWidth,
-                         WrappedHeight(*lWelcome3, labelWidth));
-  lWelcome4->resize(lWelcome4->sizeHint());
-  lWelcome4->move(lWelcome4->x(), height() - lWelcome4->height() - 26);
-  cbLanguage->move(lWelcome4->x() + lWelcome4->width() + 4, lWelcome4->y() - 5);
+  int top = 6;
+  for (QLabel* label : {lWelcome1, lWelcome2, lWelcome3}) {
+    const int labelHeight = WrappedHeight(*label, labelWidth);
+    PlaceChild(label, kLeft, top, labelWidth, labelHeight);
+    top += labelHeight + 8;
+  }
+  const QSize caption = lWelcome4->sizeHint();
+  const int captionTop = height() - caption.height() - 26;
+  PlaceChild(lWelcome4, QRect(QPoint(kLeft, captionTop), caption));
+  MoveChild(cbLanguage, kLeft + caption.width() + 4, captionTop - 5);
 }
 
 void TfrmWelcome::cbLanguageChange(int index) {

@@ -1,4 +1,5 @@
 #pragma once
+// The welcome page with the language list.
 
 #include <functional>
 

@@ -1,10 +1,11 @@
 #include "wizard/frWizardBase.h"
 
 #include <QLabel>
+#include <QStyle>
 
 #include "core/Languages.h"
 
-TfrmWizardBase::TfrmWizardBase(std::int32_t pageKind, QWidget* parent)
+TfrmWizardBase::TfrmWizardBase(ScreenPart pageKind, QWidget* parent)
     : QWidget(parent), pageKind_(pageKind) {}
 
 void TfrmWizardBase::SetLanguage(std::int32_t languageId) {
@@ -17,12 +18,28 @@ void TfrmWizardBase::SetReadOnly(bool readOnly) {
 
 QString TfrmWizardBase::PageText(QStringView name) const {
   if (SetupData == nullptr) return {};
-  return LanguageText(*SetupData, language_, QString::number(pageKind_) + u'.' + name.toString());
+  return LanguageText(*SetupData, language_, TextKeyOf(pageKind_, name));
 }
 
 void TfrmWizardBase::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   FrameResize();
+}
+
+void PlaceChild(QWidget* child, const QRect& leftToRight) {
+  const QWidget* parent = child->parentWidget();
+  child->setGeometry(
+      parent == nullptr
+          ? leftToRight
+          : QStyle::visualRect(parent->layoutDirection(), parent->rect(), leftToRight));
+}
+
+void PlaceChild(QWidget* child, int x, int y, int width, int height) {
+  PlaceChild(child, QRect(x, y, width, height));
+}
+
+void MoveChild(QWidget* child, int x, int y) {
+  PlaceChild(child, QRect(QPoint(x, y), child->size()));
 }
 
 int WrappedHeight(const QLabel& label, int width) {

@@ -1,8 +1,11 @@
 #pragma once
+// The base of every wizard page.
 
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+
+#include "core/ScreenParts.h"
 
 class TLanguageManager;
 class TScrambeledMemIniFile;
@@ -13,7 +16,7 @@ class TfrmWizardBase : public QWidget {
   Q_OBJECT
 
  public:
-  TfrmWizardBase(std::int32_t pageKind, QWidget* parent);
+  TfrmWizardBase(ScreenPart pageKind, QWidget* parent);
 
   virtual void SetLanguage(std::int32_t languageId);
   virtual void SetReadOnly(bool readOnly);
@@ -24,7 +27,7 @@ class TfrmWizardBase : public QWidget {
   void SetAppName(const QString& appName) { AppName = appName; }
   void SetCompanyName(const QString& companyName) { CompanyName = companyName; }
 
-  std::int32_t PageKind() const { return pageKind_; }
+  ScreenPart PageKind() const { return pageKind_; }
   std::int32_t Language() const { return language_; }
   bool ReadOnly() const { return readOnly_; }
 
@@ -43,10 +46,17 @@ class TfrmWizardBase : public QWidget {
   QString CompanyName;
 
  private:
-  std::int32_t pageKind_;
+  ScreenPart pageKind_;
   std::int32_t language_ = 0;
   bool readOnly_ = false;
 };
+
+// Puts a child at a place given as if its parent read left to right; in a right-to-left parent
+// the place is mirrored, so one layout serves both directions.
+void PlaceChild(QWidget* child, const QRect& leftToRight);
+void PlaceChild(QWidget* child, int x, int y, int width, int height);
+// The same, keeping the child's size.
+void MoveChild(QWidget* child, int x, int y);
 
 class QLabel;
 // A word-wrapped, top-aligned label at (x, y).

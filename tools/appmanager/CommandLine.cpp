@@ -22,7 +22,10 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     return {CommandLine::Action::Version, {}};
   }
   if (first == QStringLiteral("--uninstall")) {
-    if (!rest.isEmpty()) return Invalid(QStringLiteral("--uninstall takes no arguments"));
+    if (rest == QStringList{QStringLiteral("--confirm")}) {
+      return {CommandLine::Action::Uninstall, {}, true};
+    }
+    if (!rest.isEmpty()) return Invalid(QStringLiteral("--uninstall takes only --confirm"));
     return {CommandLine::Action::Uninstall, {}};
   }
   if (first == QStringLiteral("--register")) {
@@ -48,6 +51,7 @@ QString UsageText() {
   return QStringLiteral(
       "Usage: appmanager DESCRIPTION.INI\n"
       "       appmanager --uninstall\n"
+      "       appmanager --uninstall --confirm\n"
       "       appmanager --register [PROGRAM]\n"
       "       appmanager --unregister\n"
       "       appmanager --version\n"
@@ -55,14 +59,17 @@ QString UsageText() {
       "Installs the package a description file names for the current user, showing its progress\n"
       "in a small window; or removes what it installed, leaving any file changed since; or\n"
       "records PROGRAM (by default this program) as the application manager the setup wizard\n"
-      "starts, or removes that record.\n"
+      "starts, or removes that record. With --confirm the removal is asked for in a window\n"
+      "first and its outcome shown there (the menu entry's Uninstall action); the installation\n"
+      "keeps a copy of this program in ~/.local/lib/vornik-setup/ for it.\n"
       "\n"
       "Exit status: 0 done, 1 failed (the reason on standard error), 2 wrong usage.\n"
       "A run stopped by SIGTERM, SIGINT or SIGHUP leaves the whole former installation or the\n"
       "whole new one, and exits with 1; a run that was killed is finished or undone by the next.\n"
       "Environment: SETUP_REGISTRY names the registry file (default\n"
       "$XDG_CONFIG_HOME/vornik-setup/registry); APPMANAGER_NO_MESSAGE_BOX=1 reports a failure\n"
-      "on standard error only, without a box to dismiss.\n");
+      "on standard error only, without a box to dismiss; APPMANAGER_NO_WINDOW=1 installs\n"
+      "without any window (and without a display), as a silent setup asks.\n");
 }
 
 QString VersionText() {

@@ -1,4 +1,5 @@
 #pragma once
+// The application manager's command line: what one start is asked to do, its usage text.
 
 #include <QString>
 #include <QStringList>
@@ -8,6 +9,7 @@ struct CommandLine {
   enum class Action { Help, Version, Register, Unregister, Install, Uninstall, Invalid };
   Action action = Action::Invalid;
   QString argument;  // the program to register (may be empty), the description file, or the error
+  bool confirm = false;  // --uninstall --confirm: ask in a window first, and tell the outcome there
 };
 
 // The arguments after the program name.

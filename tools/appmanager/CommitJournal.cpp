@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "FolderWalk.h"
 #include "InstallLocations.h"
 #include "RegularFile.h"
 #include "core/SetupError.h"
@@ -56,15 +57,17 @@ void Remove(const QString& path) {
   }
 }
 
-// A temporary name must sit beside its target and look like one of ours; anything else in a
-// journal is not acted on, whoever wrote it.
+// A temporary name must sit beside its target and look like one of ours, written out without
+// "." or ".." (the kernel, not a lexical reading, decides what a path names; the target itself is
+// judged against the install places). Anything else in a journal is not acted on, whoever wrote
+// it.
 bool IsSound(const JournalEntry& entry) {
   const QFileInfo target(entry.target);
   if (!target.isAbsolute() || entry.target.isEmpty()) return false;
   for (const QString& other : {entry.staged, entry.backup}) {
     if (other.isEmpty()) continue;
     const QFileInfo info(other);
-    if (info.absolutePath() != target.absolutePath() ||
+    if (!IsPlainAbsolutePath(other) || info.absolutePath() != target.absolutePath() ||
         !IsTemporaryNameOf(info.fileName(), target.fileName())) {
       return false;
     }
@@ -106,16 +109,41 @@ QString TemporaryNameBeside(const QString& target, const QString& purpose) {
   }
 }
 
+std::optional<QString> WriteToFile(QFile& file, const char* data, qsizetype length) {
+  if (!file.flush()) return file.errorString();
+  for (qsizetype done = 0; done < length;) {
+    const ssize_t written =
+        ::write(file.handle(), data + done, static_cast<std::size_t>(length - done));
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return QString::fromLocal8Bit(std::strerror(errno));
+    }
+    done += written;
+  }
+  return std::nullopt;
+}
+
 FileBeside WriteFileBeside(const QString& target, const QByteArray& data,
                            std::optional<QFileDevice::Permissions> permissions) {
   FileBeside result;
   result.path = TemporaryNameBeside(target, QStringLiteral("new"));
   QFile file(result.path);
-  result.created = file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
-  result.written = result.created && file.write(data) == data.size() && file.flush() &&
-                   ::fsync(file.handle()) == 0 &&
-                   (!permissions || file.setPermissions(*permissions));
-  if (!result.written) result.failure = file.errorString();
+  // Nobody else may open it before its permissions are set.
+  result.created = file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  if (!result.created) {
+    result.failure = file.errorString();
+    return result;
+  }
+  if (const auto failure = WriteToFile(file, data.constData(), data.size())) {
+    result.failure = *failure;
+  } else if (::fsync(file.handle()) != 0) {
+    result.failure = QString::fromLocal8Bit(std::strerror(errno));
+  } else if (permissions && !file.setPermissions(*permissions)) {
+    result.failure = file.errorString();
+  } else {
+    result.written = true;
+  }
   return result;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
+// The journal that lets a later run finish or undo a move of files cut short.
 
 #include <QByteArray>
+#include <QFile>
 #include <QFileDevice>
 #include <QString>
 #include <optional>
@@ -57,6 +59,11 @@ struct FileBeside {
 // remove.
 FileBeside WriteFileBeside(const QString& target, const QByteArray& data,
                            std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+
+// Writes all of `data` to the open file past any buffer of QFile's. nullopt when it was written;
+// else the reason the system gives ("No space left on device"), never a bare "Unknown error": a
+// write that stops short is tried again until the system says why.
+std::optional<QString> WriteToFile(QFile& file, const char* data, qsizetype length);
 
 // Syncs a folder's entries to the disk; failures are ignored (not every file system can).
 void SyncFolder(const QString& folder);

@@ -1,4 +1,5 @@
 #pragma once
+// Reading the description file the setup hands over.
 
 #include <QString>
 

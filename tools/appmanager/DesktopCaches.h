@@ -1,4 +1,5 @@
 #pragma once
+// Refreshing the menu's and the icon theme's caches after an installation.
 
 #include <QStringList>
 

@@ -74,3 +74,29 @@ QByteArray DesktopEntryForProgram(const QByteArray& packaged, const QString& pro
   if (!iconSet) lines.insert(mainGroupLine + 1, QStringLiteral("Icon=") + iconName);
   return lines.join(u'\n').toUtf8();
 }
+
+QByteArray WithUninstallAction(const QByteArray& entry, const QString& uninstallerPath) {
+  QStringList lines = QString::fromUtf8(entry).split(u'\n');
+  while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
+  bool inMainGroup = false;
+  qsizetype endOfMainGroup = -1;
+  bool listed = false;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    QString& line = lines[i];
+    if (line.startsWith(u'[')) {
+      if (inMainGroup) endOfMainGroup = i;
+      inMainGroup = line.trimmed() == kMainGroup;
+    } else if (inMainGroup && IsKeyLine(line, u"Actions")) {
+      if (!line.trimmed().endsWith(u';')) line += u';';
+      line += QStringLiteral("Uninstall;");
+      listed = true;
+    }
+  }
+  if (inMainGroup) endOfMainGroup = lines.size();
+  if (!listed) lines.insert(endOfMainGroup, QStringLiteral("Actions=Uninstall;"));
+  lines << QString() << QStringLiteral("[Desktop Action Uninstall]")
+        << QStringLiteral("Name=Uninstall") << QStringLiteral("Name[de]=Deinstallieren")
+        << QStringLiteral("Name[fr]=D\u00E9sinstaller")
+        << QStringLiteral("Exec=%1 --uninstall --confirm").arg(DesktopExecArgument(uninstallerPath));
+  return (lines.join(u'\n') + u'\n').toUtf8();
+}

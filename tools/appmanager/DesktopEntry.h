@@ -1,4 +1,5 @@
 #pragma once
+// The installed menu entry, made from the packaged one.
 
 #include <QByteArray>
 #include <QString>
@@ -12,5 +13,10 @@ QString DesktopExecArgument(const QString& programPath);
 // installed program, so that the menu starts it wherever it was installed. Throws ESetupError when
 // the entry is not UTF-8, has no "Desktop Entry" group or no Exec key there. With an icon name,
 // the group's Icon key is set to it (added when missing), so that it names the installed icons.
+// The entry with a desktop action "Uninstall" that starts `uninstallerPath --uninstall --confirm`:
+// named in the main group's Actions key (added when missing, kept and extended when there), and
+// its group appended at the end. Throws ESetupError as DesktopExecArgument does.
+QByteArray WithUninstallAction(const QByteArray& entry, const QString& uninstallerPath);
+
 QByteArray DesktopEntryForProgram(const QByteArray& packaged, const QString& programPath,
                                   const QString& iconName = {});

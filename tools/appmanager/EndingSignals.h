@@ -1,4 +1,5 @@
 #pragma once
+// What SIGTERM, SIGINT and SIGHUP do while the user's files change.
 
 // SIGTERM, SIGINT and SIGHUP (the wizard ends the manager with SIGTERM when its window is closed)
 // never cut a change to the user's files in half. What a signal does depends on what runs:

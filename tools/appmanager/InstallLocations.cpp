@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "FolderWalk.h"
+
 namespace {
 
 QString BaseDirectory(const char* variable, const QString& fallback) {
@@ -23,7 +25,8 @@ InstallLocations InstallLocations::UnderHome(const QString& home, const QString&
                                              const QString& stateHome) {
   const QString state = stateHome.isEmpty() ? home + QStringLiteral("/.local/state") : stateHome;
   return {home + QStringLiteral("/.local/bin/vornik"), dataHome + QStringLiteral("/applications"),
-          dataHome + QStringLiteral("/icons/hicolor"), state + QStringLiteral("/vornik-setup")};
+          dataHome + QStringLiteral("/icons/hicolor"), state + QStringLiteral("/vornik-setup"),
+          home + QStringLiteral("/.local/lib/vornik-setup/appmanager")};
 }
 
 QString InstallLocations::DesktopEntryFile() const {
@@ -46,7 +49,7 @@ QString InstallLocations::JournalFile() const {
 }
 
 QStringList InstallLocations::AllTargets() const {
-  QStringList targets{programFile, DesktopEntryFile()};
+  QStringList targets{programFile, uninstallerFile, DesktopEntryFile()};
   for (const int size : kIconSizes) targets << IconFile(size);
   targets << ManifestFile() << JournalFile();
   return targets;
@@ -67,12 +70,28 @@ QStringList InstallLocations::FormerTargets() const {
 }
 
 bool InstallLocations::IsInstallPlace(const QString& path) const {
-  const QString cleaned = QDir::cleanPath(path);
-  const auto same = [&](const QString& target) { return QDir::cleanPath(target) == cleaned; };
+  // The path is judged as the kernel will resolve it when it is acted on: it must name an install
+  // place word for word, and no folder below the base folder may be a symbolic link.
+  if (!IsPlainAbsolutePath(path)) return false;
+  const auto same = [&](const QString& target) { return QDir::cleanPath(target) == path; };
   const QStringList current = AllTargets();
   const QStringList former = FormerTargets();
-  return std::any_of(current.begin(), current.end(), same) ||
-         std::any_of(former.begin(), former.end(), same);
+  if (!std::any_of(current.begin(), current.end(), same) &&
+      !std::any_of(former.begin(), former.end(), same)) {
+    return false;
+  }
+  QString base;
+  for (const QString& folder : BaseFolders()) {
+    const QString cleaned = QDir::cleanPath(folder);
+    if (path.startsWith(cleaned + u'/') && cleaned.size() > base.size()) base = cleaned;
+  }
+  return !base.isEmpty() && !HasLinkOnTheWay(base, QFileInfo(path).path());
+}
+
+QStringList InstallLocations::BaseFolders() const {
+  const auto parent = [](const QString& folder) { return folder.left(folder.lastIndexOf(u'/')); };
+  return {parent(programFile), parent(applicationsDir), parent(parent(hicolorIconsDir)),
+          parent(stateDir), parent(parent(uninstallerFile))};
 }
 
 QStringList InstallLocations::LockedFolders() const {

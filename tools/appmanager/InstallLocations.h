@@ -1,4 +1,5 @@
 #pragma once
+// Where a per-user installation puts the game's files and keeps its records.
 
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,9 @@ struct InstallLocations {
   QString applicationsDir;  // $XDG_DATA_HOME/applications
   QString hicolorIconsDir;  // $XDG_DATA_HOME/icons/hicolor
   QString stateDir;         // $XDG_STATE_HOME/vornik-setup: the manifest and the journal
+  // ~/.local/lib/vornik-setup/appmanager: this program, kept so that the menu entry's Uninstall
+  // action works after the delivered folder is gone.
+  QString uninstallerFile;
 
   // From $HOME, $XDG_DATA_HOME (default ~/.local/share) and $XDG_STATE_HOME (default
   // ~/.local/state); a relative value is ignored, as the base directory rules say.
@@ -31,15 +35,20 @@ struct InstallLocations {
   QString IconFile(int size) const;
   QString ManifestFile() const;  // what the last installation put in place
   QString JournalFile() const;   // a move of files under way
-  // Every file an installation may put in place, the manifest included.
+  // Every file an installation may put in place (the uninstaller too), the manifest included.
   QStringList AllTargets() const;
   // The names an earlier version gave the menu entry and the icons, which an installation may
   // remove.
   QStringList FormerTargets() const;
   QString FormerDesktopEntryFile() const;
   QString FormerIconFile(int size) const;
-  // Whether a journal or a manifest may name this file: one of the above.
+  // Whether a journal or a manifest may name this file: one of the above, written as an absolute
+  // path without "." or ".." components, with no symbolic link among the folders between its base
+  // folder (BaseFolders) and the file.
   bool IsInstallPlace(const QString& path) const;
+  // The folders the user's configuration names, links and all: the program's folder, the data
+  // home and the state home.
+  QStringList BaseFolders() const;
   // The folders whose lock keeps two runs that change the same files apart: the state folder,
   // the program's folder and the data home.
   QStringList LockedFolders() const;

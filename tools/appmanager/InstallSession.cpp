@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTimer>
 #include <cstdio>
 #include <optional>
@@ -10,23 +11,66 @@
 #include "DesktopCaches.h"
 #include "EndingSignals.h"
 #include "Installer.h"
+#include "MenuPlace.h"
+#include "RegularFile.h"
 #include "ProgressWindow.h"
 #include "core/SetupError.h"
 
 namespace {
 
-// How long the finished window stays up, so that a person sees the installation ended.
-constexpr int kFinishedLingerMs = 600;
-
 void PrintError(const QString& message) {
   std::fprintf(stderr, "appmanager: %s\n", message.toLocal8Bit().constData());
 }
 
+MenuPlace InstalledMenuPlace(const InstallLocations& where) {
+  const RegularFileRead entry = ReadRegularFile(where.DesktopEntryFile(), kMaxStateFileBytes);
+  MenuPlace place = MenuPlaceOf(entry.bytes);
+  if (place.name.isEmpty()) place.name = QStringLiteral("Vornik");
+  return place;
+}
+
+QString WhereToFindIt(const QString& installedName, const MenuPlace& place) {
+  if (place.category.isEmpty()) {
+    return QStringLiteral("%1 is installed. It is in your applications menu as \u201C%2\u201D.")
+        .arg(installedName, place.name);
+  }
+  return QStringLiteral("%1 is installed. It is in your applications menu under %2, as "
+                        "\u201C%3\u201D.")
+      .arg(installedName, place.category, place.name);
+}
+
 }  // namespace
+
+int RunInstallWithoutWindow(const QString& descriptionPath, const QString& uninstallerSource) {
+  const InstallLocations where = InstallLocations::ForCurrentUser();
+  std::optional<QString> failure;
+  try {
+    InstallFromDescription(descriptionPath, where, {}, uninstallerSource);
+  } catch (const ESetupError& error) {
+    failure = error.Message();
+  } catch (const std::exception& error) {
+    failure = QString::fromLocal8Bit(error.what());
+  }
+  if (!failure) {
+    for (const QString& warning : RefreshDesktopCaches(where)) PrintError(warning);
+  }
+  if (const int signal = EndingSignal()) {
+    PrintError(failure ? *failure
+                       : QStringLiteral("Stopped by signal %1 after the installation was finished.")
+                             .arg(signal));
+    return 1;
+  }
+  if (failure) {
+    PrintError(*failure);
+    return 1;
+  }
+  return 0;
+}
 
 // The installation runs on the window's own thread: it takes a moment, and between its steps the
 // window is repainted. A second thread would buy nothing but the care it needs.
-int RunInstallSession(const QString& descriptionPath, bool messageBoxes, bool onScreen) {
+int RunInstallSession(const QString& descriptionPath, const QString& uninstallerSource,
+                      bool messageBoxes, bool onScreen) {
   ProgressWindow window(QFileInfo(descriptionPath).fileName());
   window.show();
 
@@ -40,7 +84,8 @@ int RunInstallSession(const QString& descriptionPath, bool messageBoxes, bool on
                                              [&window](int done, int total, const QString& step) {
                                                window.ShowStep(done, total, step);
                                                QApplication::processEvents();
-                                             });
+                                             },
+                                             uninstallerSource);
     } catch (const ESetupError& error) {
       failure = error.Message();
     } catch (const std::exception& error) {
@@ -71,9 +116,21 @@ int RunInstallSession(const QString& descriptionPath, bool messageBoxes, bool on
       QApplication::exit(status);
       return;
     }
-    window.ShowFinished(QStringLiteral("Installation complete"),
-                        QStringLiteral("%1 is installed.").arg(installedName));
-    QTimer::singleShot(onScreen ? kFinishedLingerMs : 0, &window, [] { QApplication::exit(0); });
+    if (!onScreen) {
+      QApplication::exit(0);
+      return;
+    }
+    // The last window stays until it is closed: it says where the game went.
+    const MenuPlace place = InstalledMenuPlace(where);
+    const QString program = where.programFile;
+    window.ShowInstalled(QStringLiteral("Installation complete"),
+                         WhereToFindIt(installedName, place),
+                         QStringLiteral("Start %1").arg(place.name), [program] {
+                           if (!QProcess::startDetached(program, {})) {
+                             PrintError(QStringLiteral("\"%1\" could not be started.").arg(program));
+                           }
+                         });
+    window.OnClosed = [] { QApplication::exit(0); };
   });
   QApplication::exec();
   return status;

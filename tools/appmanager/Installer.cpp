@@ -83,8 +83,8 @@ constexpr QFileDevice::Permissions kProgramFile =
 }  // namespace
 
 QString InstallFromDescription(const QString& descriptionPath, const InstallLocations& where,
-                               const InstallProgress& progress) {
-  int total = 4;
+                               const InstallProgress& progress, const QString& uninstallerSource) {
+  int total = uninstallerSource.isEmpty() ? 4 : 5;
   int done = 0;
   const auto report = [&](const QString& step) {
     ThrowIfEnding();
@@ -110,9 +110,9 @@ QString InstallFromDescription(const QString& descriptionPath, const InstallLoca
     wanted[0].maxBytes = kMaxProgramBytes;
     wanted[0].sink = [&](const char* data, qsizetype length) {
       ThrowIfEnding();
-      if (file.write(data, length) != length) {
-        throw ESetupError(QStringLiteral("\"%1\" cannot be written: %2")
-                              .arg(file.fileName(), file.errorString()));
+      if (const auto failure = WriteToFile(file, data, length)) {
+        throw ESetupError(
+            QStringLiteral("\"%1\" cannot be written: %2").arg(file.fileName(), *failure));
       }
       hash.addData(QByteArrayView(data, length));
       size += length;
@@ -145,8 +145,11 @@ QString InstallFromDescription(const QString& descriptionPath, const InstallLoca
   }
   total += static_cast<int>(sizes.size());
 
-  const QByteArray desktopEntry = DesktopEntryForProgram(
+  QByteArray desktopEntry = DesktopEntryForProgram(
       members.at(kDesktopEntryMember), where.programFile, QLatin1String(kApplicationId));
+  if (!uninstallerSource.isEmpty()) {
+    desktopEntry = WithUninstallAction(desktopEntry, where.uninstallerFile);
+  }
   const auto former = ReadManifest(where.ManifestFile());
 
   // The menu entry is moved into place after the program and the icons, so it never points at a
@@ -156,6 +159,17 @@ QString InstallFromDescription(const QString& descriptionPath, const InstallLoca
     files.Stage(target, data, permissions);
     installed.push_back(ManifestEntryFor(target, data));
   };
+  if (!uninstallerSource.isEmpty()) {
+    report(QStringLiteral("Copying the uninstaller"));
+    const RegularFileRead uninstaller = ReadRegularFile(uninstallerSource, kMaxProgramBytes);
+    if (uninstaller.outcome != RegularFileRead::Outcome::Read) {
+      throw ESetupError(QStringLiteral("The uninstaller \"%1\" cannot be copied: %2")
+                            .arg(uninstallerSource,
+                                 uninstaller.reason.isEmpty() ? QStringLiteral("it is missing")
+                                                              : uninstaller.reason));
+    }
+    stage(where.uninstallerFile, uninstaller.bytes, kProgramFile);
+  }
   for (const int size : sizes) {
     report(QStringLiteral("Copying the %1\u00D7%1 icon").arg(size));
     stage(where.IconFile(size), members.at(IconMember(size)), kPlainFile);

@@ -1,4 +1,5 @@
 #pragma once
+// Installing the package a description file names, all or nothing.
 
 #include <QString>
 #include <functional>
@@ -17,5 +18,8 @@ using InstallProgress = std::function<void(int done, int total, const QString& s
 // journal is left for the next run when the move could be neither undone nor tidied up.
 // A signal that ends the program stops it at the next step (see EndingSignals.h) until the files
 // are being moved; from then on the move is finished first. Returns the component's display name.
+// With an uninstaller (this program's own file), a copy of it goes to where.uninstallerFile, is
+// listed in the manifest, and the menu entry gains the action "Uninstall" that starts it.
 QString InstallFromDescription(const QString& descriptionPath, const InstallLocations& where,
-                               const InstallProgress& progress = {});
+                               const InstallProgress& progress = {},
+                               const QString& uninstallerSource = {});

@@ -1,4 +1,5 @@
 #pragma once
+// The record of what an installation put in place.
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,5 @@
 #pragma once
+// Reading members of the package cabinet, each within its cap.
 
 #include <QByteArray>
 #include <QString>

@@ -1,9 +1,13 @@
 #include "ProgressWindow.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLayout>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QHBoxLayout>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -50,9 +54,38 @@ void ProgressWindow::ShowFinished(const QString& heading, const QString& text) {
   FitHeight();
 }
 
+void ProgressWindow::ShowInstalled(const QString& heading, const QString& text,
+                                   const QString& startCaption, std::function<void()> start) {
+  ShowFinished(heading, text);
+  bar_->hide();
+  step_->setAccessibleName(QStringLiteral("Where to find it"));
+  start_ = new QPushButton(startCaption, this);
+  close_ = new QPushButton(QStringLiteral("Close"), this);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(start_);
+  buttons->addWidget(close_);
+  static_cast<QVBoxLayout*>(layout())->addLayout(buttons);
+  // Children made after the window was shown stay hidden until told, and the layout skips them.
+  start_->show();
+  close_->show();
+  connect(start_, &QPushButton::clicked, this, [this, start = std::move(start)] {
+    start();
+    close();
+  });
+  connect(close_, &QPushButton::clicked, this, &QWidget::close);
+  // Enter closes: the window that stays must never hold a person up.
+  close_->setDefault(true);
+  close_->setFocus();
+  FitHeight();
+}
+
 void ProgressWindow::FitHeight() {
   constexpr int kWidth = 380;
-  const int height = heightForWidth(kWidth);
+  // Children shown or hidden since the last layout count only once the layout is redone.
+  layout()->activate();
+  const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(kWidth)
+                                                   : layout()->totalSizeHint().height();
   setFixedSize(kWidth, height > 0 ? height : sizeHint().height());
 }
 
@@ -72,10 +105,26 @@ int ProgressWindow::ProgressMaximum() const {
   return bar_->maximum();
 }
 
+void ProgressWindow::keyPressEvent(QKeyEvent* event) {
+  if (close_ != nullptr) {
+    if (event->key() == Qt::Key_Escape) {
+      close();
+      return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+      auto* focused = qobject_cast<QPushButton*>(focusWidget());
+      (focused != nullptr ? focused : close_)->click();
+      return;
+    }
+  }
+  QWidget::keyPressEvent(event);
+}
+
 void ProgressWindow::closeEvent(QCloseEvent* event) {
   if (busy_) {
     event->ignore();
   } else {
     event->accept();
+    if (OnClosed) OnClosed();
   }
 }

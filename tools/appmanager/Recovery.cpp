@@ -16,31 +16,13 @@
 
 #include "CommitJournal.h"
 #include "RegularFile.h"
+#include "core/FolderPath.h"
 #include "core/SetupError.h"
 
 namespace {
 
 QString SystemError() {
   return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-// Makes the folder and every missing one above it for this user alone (0700), whatever the umask.
-void MakePrivateFolder(const QString& path) {
-  const QString cleaned = QDir::cleanPath(path);
-  QStringList missing;
-  for (QString folder = cleaned; !QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink();
-       folder = QFileInfo(folder).absolutePath()) {
-    missing.prepend(folder);
-    if (QFileInfo(folder).isRoot()) break;
-  }
-  for (const QString& folder : missing) {
-    const QByteArray native = QFile::encodeName(folder);
-    if ((::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) ||
-        ::chmod(native.constData(), 0700) != 0) {
-      throw ESetupError(
-          QStringLiteral("The folder \"%1\" cannot be created: %2").arg(folder, SystemError()));
-    }
-  }
 }
 
 bool SameFolder(const struct stat& a, const struct stat& b) {
@@ -50,14 +32,13 @@ bool SameFolder(const struct stat& a, const struct stat& b) {
 }  // namespace
 
 StateLock::StateLock(const InstallLocations& where) {
-  MakePrivateFolder(where.stateDir);
+  MakeFolderPath(where.stateDir, kPrivateFolderMode);
   std::vector<struct stat> locked;
   try {
     for (const QString& folder : where.LockedFolders()) {
       const bool stateFolder = folder == where.stateDir;
-      if (!stateFolder && !QDir().mkpath(folder)) {
-        throw ESetupError(QStringLiteral("The folder \"%1\" cannot be created.").arg(folder));
-      }
+      // The program's folder and the data home are base folders: the user's alone when made here.
+      if (!stateFolder) MakeFolderPath(folder, kPrivateFolderMode);
       const int fd =
           ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
       if (fd < 0) {

@@ -1,4 +1,5 @@
 #pragma once
+// Keeping two runs apart, and finishing or undoing what a killed run left.
 
 #include <QString>
 #include <vector>

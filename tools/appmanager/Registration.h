@@ -1,4 +1,5 @@
 #pragma once
+// Registering this program as the application manager the setup starts.
 
 #include <QString>
 

@@ -1,4 +1,5 @@
 #pragma once
+// Reading outside files safely: regular files only, within a cap.
 
 #include <QByteArray>
 #include <QString>

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/FolderPath.h"
 #include "core/SetupError.h"
 
 namespace {
@@ -40,9 +41,9 @@ StagedFiles::~StagedFiles() {
 void StagedFiles::Stage(const QString& target, const QByteArray& data,
                         QFileDevice::Permissions permissions) {
   StageWritten(target, permissions, [&](QFile& file) {
-    if (file.write(data) != data.size()) {
+    if (const auto failure = WriteToFile(file, data.constData(), data.size())) {
       throw ESetupError(
-          QStringLiteral("\"%1\" cannot be written: %2").arg(file.fileName(), file.errorString()));
+          QStringLiteral("\"%1\" cannot be written: %2").arg(file.fileName(), *failure));
     }
   });
 }
@@ -50,23 +51,27 @@ void StagedFiles::Stage(const QString& target, const QByteArray& data,
 void StagedFiles::StageWritten(const QString& target, QFileDevice::Permissions permissions,
                                const std::function<void(QFile& file)>& write) {
   const QFileInfo info(target);
-  if (!QDir().mkpath(info.absolutePath())) {
-    throw ESetupError(
-        QStringLiteral("The folder \"%1\" cannot be created.").arg(info.absolutePath()));
-  }
+  MakeFolderPath(info.absolutePath(), kSharedFolderMode);
   if (info.isDir() && !info.isSymLink()) {
     throw ESetupError(
         QStringLiteral("\"%1\" is a folder; the file cannot be installed there.").arg(target));
   }
   QFile file(TemporaryNameBeside(target, QStringLiteral("new")));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+  // Nobody else may open it before its permissions are set.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
     throw ESetupError(QStringLiteral("A file cannot be created in \"%1\": %2")
                           .arg(info.absolutePath(), file.errorString()));
   }
   // A file written only in part is removed with the others (~StagedFiles).
   entries_.push_back({info.absoluteFilePath(), file.fileName(), {}});
   write(file);
-  if (!file.flush() || ::fsync(file.handle()) != 0 || !file.setPermissions(permissions)) {
+  const bool flushed = file.flush();
+  if (!flushed || ::fsync(file.handle()) != 0) {
+    const QString reason = flushed ? SystemError() : file.errorString();
+    throw ESetupError(QStringLiteral("\"%1\" cannot be written: %2").arg(file.fileName(), reason));
+  }
+  if (!file.setPermissions(permissions)) {
     throw ESetupError(
         QStringLiteral("\"%1\" cannot be written: %2").arg(file.fileName(), file.errorString()));
   }

@@ -1,4 +1,5 @@
 #pragma once
+// Files staged beside their targets and moved into place together.
 
 #include <QByteArray>
 #include <QFile>

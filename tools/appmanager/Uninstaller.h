@@ -1,4 +1,5 @@
 #pragma once
+// Removing what the last installation put in place, leaving changed files.
 
 #include <QStringList>
 

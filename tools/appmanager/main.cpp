@@ -1,6 +1,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <functional>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -10,8 +13,10 @@
 #include "DesktopCaches.h"
 #include "EndingSignals.h"
 #include "InstallSession.h"
+#include "MenuPlace.h"
 #include "Recovery.h"
 #include "Registration.h"
+#include "RegularFile.h"
 #include "Uninstaller.h"
 #include "core/RegistryStore.h"
 #include "core/SetupError.h"
@@ -65,31 +70,6 @@ std::unique_ptr<StateLock> TakeOverInstallation(const InstallLocations& where) {
   }
 }
 
-int RunUninstall(int argc, char** argv, const InstallLocations& where) {
-  QCoreApplication app(argc, argv);
-  try {
-    const UninstallResult result = UninstallForUser(where);
-    for (const QString& warning : RefreshDesktopCaches(where)) PrintError(warning);
-    QDir().rmdir(where.stateDir);  // only when empty
-    if (EndingSignal() != 0) {
-      PrintError(QStringLiteral("Stopped by signal %1 after the uninstallation was finished.")
-                     .arg(EndingSignal()));
-      return 1;
-    }
-    Print(stdout, QStringLiteral("Removed %1 file(s).\n").arg(result.removed.size()));
-    if (!result.changed.isEmpty()) {
-      PrintError(QStringLiteral("These files changed since the installation and were left in "
-                                "place:\n  %1")
-                     .arg(result.changed.join(QStringLiteral("\n  "))));
-      return 1;
-    }
-    return 0;
-  } catch (const ESetupError& error) {
-    PrintError(error.Message());
-    return 1;
-  }
-}
-
 // A display that is named but not there must not end the program: the platforms are tried in
 // turn, the offscreen one last.
 void ChoosePlatform() {
@@ -100,13 +80,86 @@ void ChoosePlatform() {
   qputenv("QT_QPA_PLATFORM", platforms + "offscreen");
 }
 
+// The uninstallation itself, told on stderr and stdout; `tell` shows the same in a box when the
+// removal was asked for in a window.
+int Uninstall(const InstallLocations& where,
+              const std::function<void(const QString& text, bool failed)>& tell) {
+  try {
+    const UninstallResult result = UninstallForUser(where);
+    for (const QString& warning : RefreshDesktopCaches(where)) PrintError(warning);
+    QDir().rmdir(where.stateDir);  // only when empty
+    QDir().rmdir(QFileInfo(where.uninstallerFile).absolutePath());
+    if (EndingSignal() != 0) {
+      PrintError(QStringLiteral("Stopped by signal %1 after the uninstallation was finished.")
+                     .arg(EndingSignal()));
+      return 1;
+    }
+    Print(stdout, QStringLiteral("Removed %1 file(s).\n").arg(result.removed.size()));
+    if (!result.changed.isEmpty()) {
+      const QString changed = QStringLiteral("These files changed since the installation and were "
+                                             "left in place:\n  %1")
+                                  .arg(result.changed.join(QStringLiteral("\n  ")));
+      PrintError(changed);
+      tell(changed, true);
+      return 1;
+    }
+    tell(QStringLiteral("Removed %1 file(s).").arg(result.removed.size()), false);
+    return 0;
+  } catch (const ESetupError& error) {
+    PrintError(error.Message());
+    tell(error.Message(), true);
+    return 1;
+  }
+}
+
+int RunUninstall(int argc, char** argv, const InstallLocations& where, bool confirm) {
+  if (!confirm) {
+    QCoreApplication app(argc, argv);
+    return Uninstall(where, [](const QString&, bool) {});
+  }
+  ChoosePlatform();
+  QApplication app(argc, argv);
+  if (QGuiApplication::platformName() == QStringLiteral("offscreen")) {
+    PrintError(QStringLiteral("There is no display to ask on; 'appmanager --uninstall' removes "
+                              "the installation without asking."));
+    return 1;
+  }
+  const RegularFileRead entry = ReadRegularFile(where.DesktopEntryFile(), kMaxStateFileBytes);
+  QString name = MenuPlaceOf(entry.bytes).name;
+  if (name.isEmpty()) name = QStringLiteral("Vornik");
+  const QString title = QStringLiteral("Uninstall %1").arg(name);
+  const auto answer = QMessageBox::question(
+      nullptr, title,
+      QStringLiteral("Remove %1 from your account? Its program, menu entry and icons go; a file "
+                     "changed since the installation is kept.")
+          .arg(name),
+      QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+  if (answer != QMessageBox::Yes) {
+    Print(stdout, QStringLiteral("Nothing was removed.\n"));
+    return 0;
+  }
+  return Uninstall(where, [&](const QString& text, bool failed) {
+    if (failed) {
+      QMessageBox::warning(nullptr, title, text);
+    } else {
+      QMessageBox::information(nullptr, title, QStringLiteral("%1 was removed.").arg(name));
+    }
+  });
+}
+
 int RunInstall(int argc, char** argv, const QString& descriptionPath) {
+  // A silent setup may run where no display is, and nobody would close a window.
+  if (qEnvironmentVariable("APPMANAGER_NO_WINDOW") == QStringLiteral("1")) {
+    QCoreApplication app(argc, argv);
+    return RunInstallWithoutWindow(descriptionPath, QCoreApplication::applicationFilePath());
+  }
   bool messageBoxes = qEnvironmentVariable("APPMANAGER_NO_MESSAGE_BOX") != QStringLiteral("1");
   ChoosePlatform();
   QApplication app(argc, argv);
   // Without a screen the window cannot be seen and a box could never be answered.
   const bool onScreen = QGuiApplication::platformName() != QStringLiteral("offscreen");
-  return RunInstallSession(descriptionPath, messageBoxes && onScreen, onScreen);
+  return RunInstallSession(descriptionPath, QCoreApplication::applicationFilePath(),
+                           messageBoxes && onScreen, onScreen);
 }
 
 int Run(int argc, char** argv) {
@@ -135,7 +188,7 @@ int Run(int argc, char** argv) {
       SetSignalPolicy(SignalPolicy::StopAtNextStep);
       return request.action == CommandLine::Action::Install
                  ? RunInstall(argc, argv, request.argument)
-                 : RunUninstall(argc, argv, where);
+                 : RunUninstall(argc, argv, where, request.confirm);
     }
   }
   return 2;

@@ -53,8 +53,8 @@ void ReportMissingTexts(const TScrambeledMemIniFile& setupData, const TLanguageM
     for (const auto& key : TextKeys) {
       // Values are trimmed of control characters, so no present key reads as this.
       const QString sentinel = QStringLiteral("\x01missing");
-      if (setupData.ReadString(section, View(key.key), sentinel) == sentinel) {
-        missing.push_back(View(key.key).toString() + " -> " +
+      if (setupData.ReadString(section, key.Key(), sentinel) == sentinel) {
+        missing.push_back(key.Key() + " -> " +
                           Quoted(View(key.fallback).toString()));
       }
     }
@@ -78,11 +78,11 @@ bool WriteCheckReport(TScrambeledMemIniFile setupData, std::ostream& out) {
 
   const char* pageNames[] = {"welcome", "licence", "finish"};
   out << "Pages:";
-  for (int page = 0; page < 3; ++page) {
-    const QString key = QStringLiteral("Use%1").arg(page + 1);
-    out << ' ' << pageNames[page]
-        << (setupData.ReadInteger(u"General", key, 0) != 0 ? " on" : " off")
-        << (page < 2 ? "," : "\n");
+  for (std::size_t i = 0; i < kWizardPages.size(); ++i) {
+    out << ' ' << pageNames[i]
+        << (setupData.ReadInteger(u"General", PageSwitchKey(kWizardPages[i]), 0) != 0 ? " on"
+                                                                                      : " off")
+        << (i + 1 < kWizardPages.size() ? "," : "\n");
   }
 
   QStringList languageNames;

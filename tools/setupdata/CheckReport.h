@@ -1,4 +1,5 @@
 #pragma once
+// The check command's report on a setup data file.
 
 #include <ostream>
 

@@ -1,4 +1,5 @@
 #pragma once
+// The setup data authoring tool's commands and exit codes.
 
 #include <QStringList>
 #include <ostream>

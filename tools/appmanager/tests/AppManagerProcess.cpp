@@ -7,7 +7,8 @@
 #include "TestHome.h"
 
 AppManagerRun RunAppManager(const TestHome& home, const QStringList& arguments,
-                            const std::map<QString, QString>& environment, int timeoutMs) {
+                            const std::map<QString, QString>& environment, int timeoutMs,
+                            const QStringList& launcher) {
   QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
   variables.insert(QStringLiteral("HOME"), home.Home());
   variables.remove(QStringLiteral("XDG_DATA_HOME"));
@@ -18,7 +19,12 @@ AppManagerRun RunAppManager(const TestHome& home, const QStringList& arguments,
   for (const auto& [name, value] : environment) variables.insert(name, value);
   QProcess process;
   process.setProcessEnvironment(variables);
-  process.start(QStringLiteral(APPMANAGER_PROGRAM), arguments);
+  if (launcher.isEmpty()) {
+    process.start(QStringLiteral(APPMANAGER_PROGRAM), arguments);
+  } else {
+    process.start(launcher.first(),
+                  launcher.sliced(1) + QStringList{QStringLiteral(APPMANAGER_PROGRAM)} + arguments);
+  }
   AppManagerRun run;
   if (!process.waitForFinished(timeoutMs)) {
     ADD_FAILURE() << "appmanager did not end within " << timeoutMs << " ms";

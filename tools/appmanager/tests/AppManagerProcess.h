@@ -1,4 +1,5 @@
 #pragma once
+// Running the application manager program from tests.
 
 #include <QString>
 #include <QStringList>
@@ -13,7 +14,8 @@ struct AppManagerRun {
 };
 
 // The real program in the test's home (XDG folders unset unless `environment` sets them), on the
-// offscreen platform, with no message boxes; it must end within `timeoutMs`.
+// offscreen platform, with no message boxes; it must end within `timeoutMs`. A `launcher`
+// (a program and its first arguments) starts it, given the program and `arguments` after its own.
 AppManagerRun RunAppManager(const TestHome& home, const QStringList& arguments,
                             const std::map<QString, QString>& environment = {},
-                            int timeoutMs = 60000);
+                            int timeoutMs = 60000, const QStringList& launcher = {});

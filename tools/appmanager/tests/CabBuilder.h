@@ -1,4 +1,5 @@
 #pragma once
+// Writing small cabinets for tests, also ones a careful tool would refuse.
 
 #include <QByteArray>
 #include <QString>

@@ -108,6 +108,8 @@ TEST_F(CommitJournalTest, ForeignOrDamagedJournalsAreRefused) {
       {"NotBeside", "vornik-setup journal 1\nforward\n" + a + " " + Native(other) + " -\n"},
       {"NotOurName", "vornik-setup journal 1\nforward\n" + a + " " + Native(PathOf("x")) + " -\n"},
       {"RelativeTarget", "vornik-setup journal 1\nforward\na " + beside + " -\n"},
+      {"StagedStepsOutAndBack", "vornik-setup journal 1\nforward\n" + a + " " +
+                                    Native(PathOf("sub/../.a.new-abc123")) + " -\n"},
       {"NothingToDo", "vornik-setup journal 1\nforward\n" + a + " - -\n"},
       {"Header", "journal\nforward\n" + a + " " + beside + " -\n"},
       {"Direction", "vornik-setup journal 1\nsideways\n" + a + " " + beside + " -\n"},

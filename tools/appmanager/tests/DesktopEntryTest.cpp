@@ -56,6 +56,34 @@ TEST(DesktopEntryForProgramTest, NamesTheInstalledIcon) {
   }
 }
 
+// The Uninstall action joins the actions the entry has, and its group comes last.
+TEST(WithUninstallActionTest, ListsTheActionAndAddsItsGroup) {
+  const QByteArray group =
+      "\n[Desktop Action Uninstall]\nName=Uninstall\nName[de]=Deinstallieren\n"
+      "Name[fr]=D\xC3\xA9sinstaller\nExec=\"/h/.local/lib/vornik-setup/appmanager\" "
+      "--uninstall --confirm\n";
+  const struct {
+    const char* entry;
+    QByteArray expected;
+  } cases[] = {
+      {"[Desktop Entry]\nName=V\nExec=v\n\n",
+       "[Desktop Entry]\nName=V\nExec=v\nActions=Uninstall;\n" + group},
+      {"[Desktop Entry]\nName=V\nActions=Play;\n\n[Desktop Action Play]\nExec=v -p\n",
+       "[Desktop Entry]\nName=V\nActions=Play;Uninstall;\n\n[Desktop Action Play]\nExec=v -p\n" +
+           group},
+      {"[Desktop Entry]\nActions=Play\n[Desktop Action Play]\nExec=v -p",
+       "[Desktop Entry]\nActions=Play;Uninstall;\n[Desktop Action Play]\nExec=v -p\n" + group},
+      // The key goes at the end of the main group, never into another group.
+      {"[Desktop Entry]\nName=V\n[Desktop Action Play]\nExec=v -p\n",
+       "[Desktop Entry]\nName=V\nActions=Uninstall;\n[Desktop Action Play]\nExec=v -p\n" + group},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WithUninstallAction(c.entry, QStringLiteral("/h/.local/lib/vornik-setup/appmanager")),
+              c.expected)
+        << c.entry;
+  }
+}
+
 TEST(DesktopEntryForProgramTest, RefusesEntriesItCannotMend) {
   const struct {
     const char* name;

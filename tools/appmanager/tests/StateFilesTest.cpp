@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 
 #include "AppManagerProcess.h"
@@ -44,17 +45,6 @@ void WriteSparseFile(const QString& path, qint64 size) {
   ASSERT_TRUE(file.resize(size));
 }
 
-class ScopedUmask {
- public:
-  explicit ScopedUmask(mode_t mask) : former_(::umask(mask)) {}
-  ~ScopedUmask() { ::umask(former_); }
-  ScopedUmask(const ScopedUmask&) = delete;
-  ScopedUmask& operator=(const ScopedUmask&) = delete;
-
- private:
-  mode_t former_;
-};
-
 class StateFilesTest : public testing::Test {
  protected:
   InstallLocations Where() const {
@@ -88,6 +78,7 @@ TEST_F(StateFilesTest, AJournalNamesOnlyInstallPlaces) {
       {"BesideTheProgram", home_.Home() + QStringLiteral("/.local/bin/other"), false},
       {"StepsOut", where.stateDir + QStringLiteral("/../../bin/other"), false},
       {"TheProgram", where.programFile, true},
+      {"TheUninstaller", where.uninstallerFile, true},
       {"AFormerMenuEntry", where.applicationsDir + QStringLiteral("/vornik.desktop"), true},
       {"AFormerIcon", where.hicolorIconsDir + QStringLiteral("/64x64/apps/vornik.png"), true},
   };
@@ -106,6 +97,49 @@ TEST_F(StateFilesTest, AJournalNamesOnlyInstallPlaces) {
       QFile::remove(where.JournalFile());
       QFile::remove(c.target);
     }
+  }
+}
+
+// A journal's path is judged as the kernel resolves it: a step out through a link, or a folder of
+// ours that is a link, is not followed; a base folder the user made a link is.
+TEST_F(StateFilesTest, AJournalIsJudgedAsTheKernelResolvesItsPaths) {
+  const InstallLocations where = Where();
+  const QString outside = home_.Home() + QStringLiteral("/outside");
+  const struct {
+    const char* name;
+    QString link;     // made a link to `outside/sub` before the run
+    QString target;   // what the journal names
+    QString reached;  // the file the kernel finds at the target
+    bool followed;
+  } cases[] = {
+      {"StepsOutThroughALink", home_.Home() + QStringLiteral("/.local/bin/x"),
+       home_.Home() + QStringLiteral("/.local/bin/x/../vornik"),
+       outside + QStringLiteral("/vornik"), false},
+      {"OurFolderIsALink", where.applicationsDir, where.DesktopEntryFile(),
+       outside + QStringLiteral("/sub/org.vornik.Vornik.desktop"), false},
+      {"TheBaseFolderIsALink", home_.Home() + QStringLiteral("/.local/bin"), where.programFile,
+       outside + QStringLiteral("/sub/vornik"), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(QDir().mkpath(outside + QStringLiteral("/sub")));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(c.link).path()));
+    QDir(c.link).removeRecursively();  // a folder an earlier case made
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/sub"), c.link));
+    WriteFile(c.reached, "precious");
+    PlantJournal(c.target);
+    const QString error = ErrorOf([&] { RecoverInterruptedWork(where); });
+    EXPECT_EQ(QFile::exists(c.reached), !c.followed);
+    EXPECT_EQ(QFile::exists(where.JournalFile()), !c.followed);
+    if (!c.followed) {
+      EXPECT_TRUE(error.contains(QStringLiteral("no installation makes"))) << error.toStdString();
+      EXPECT_EQ(ReadFile(c.reached), QByteArray("precious"));
+    } else {
+      EXPECT_EQ(error, QString());
+    }
+    QFile::remove(where.JournalFile());
+    QFile::remove(c.link);
+    QDir(outside).removeRecursively();
   }
 }
 

@@ -1,4 +1,8 @@
 #pragma once
+// A private home folder and environment for tests of the application manager, which the code
+// under test and the program see.
+
+#include <sys/stat.h>
 
 #include <QByteArray>
 #include <QString>
@@ -16,6 +20,18 @@ class ScopedEnvironmentVariable {
   const char* name_;
   QByteArray saved_;
   bool wasSet_;
+};
+
+// Sets the process's umask until the object goes away; the programs a test starts inherit it.
+class ScopedUmask {
+ public:
+  explicit ScopedUmask(mode_t mask) : former_(::umask(mask)) {}
+  ~ScopedUmask() { ::umask(former_); }
+  ScopedUmask(const ScopedUmask&) = delete;
+  ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+ private:
+  mode_t former_;
 };
 
 // A temporary home folder with a delivery beside it: a description file naming "Vornik.cab".

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <algorithm>
 
 #include "CabBuilder.h"
 #include "Installer.h"
@@ -42,6 +44,35 @@ TEST_F(UninstallerTest, RemovesExactlyWhatWasInstalled) {
   } catch (const ESetupError& error) {
     EXPECT_TRUE(error.Message().contains(QStringLiteral("Nothing is installed"))) << error.what();
   }
+}
+
+// The installation keeps its own uninstaller, lists it, and names it in the menu entry's action;
+// the uninstall removes it with the rest.
+TEST_F(UninstallerTest, KeepsAnUninstallerTheMenuEntryStarts) {
+  const QString source = home_.Home() + QStringLiteral("/delivery-appmanager");
+  WriteFile(source, "#!/bin/sh\n# the manager\n");
+  before_ = home_.FilesUnderHome();
+  const InstallLocations where = Where();
+  InstallFromDescription(home_.DescriptionFile(), where, {}, source);
+  EXPECT_EQ(where.uninstallerFile, home_.Home() + QStringLiteral("/.local/lib/vornik-setup/appmanager"));
+  EXPECT_EQ(ReadFile(where.uninstallerFile), ReadFile(source));
+  EXPECT_TRUE(QFileInfo(where.uninstallerFile).isExecutable());
+  const auto manifest = ReadManifest(where.ManifestFile());
+  ASSERT_TRUE(manifest);
+  EXPECT_TRUE(std::any_of(manifest->begin(), manifest->end(), [&](const ManifestEntry& entry) {
+    return entry.path == where.uninstallerFile;
+  }));
+  const QByteArray entry = ReadFile(where.DesktopEntryFile());
+  EXPECT_TRUE(entry.contains("\nActions=Uninstall;\n")) << entry.toStdString();
+  EXPECT_TRUE(entry.contains("\nExec=\"" + QFile::encodeName(where.uninstallerFile) +
+                             "\" --uninstall --confirm\n"))
+      << entry.toStdString();
+
+  const UninstallResult result = UninstallForUser(where);
+  EXPECT_TRUE(result.removed.contains(where.uninstallerFile));
+  EXPECT_TRUE(result.changed.isEmpty());
+  QDir().rmdir(QFileInfo(where.uninstallerFile).absolutePath());
+  EXPECT_EQ(home_.FilesUnderHome(), before_);
 }
 
 TEST_F(UninstallerTest, LeavesChangedFilesAndSaysWhich) {
