@@ -57,9 +57,10 @@ class StaticHostTest(PageCase):
         version = self.browser.evaluate("'vornik-' + vornikBuild.version")
         self.browser.wait_for(f"caches.has('{version}')", 30, "the offline copy")
         self.server.close()
-        self.browser.evaluate("window.location.reload(), true")
-        self.browser.wait_for("window.Module && Module.vornikState && Module.vornikState() &&"
-                              " Module.vornikState().title_showing", 30, "the title, offline")
+        self.browser.evaluate("window.beforeReload = true; window.location.reload(), true")
+        self.wait_across_loads("!window.beforeReload && window.Module && Module.vornikState &&"
+                               " Module.vornikState() && Module.vornikState().title_showing",
+                               "the title, offline")
         self.tap_display(ANYWHERE)
         self.browser.wait_for("Module.vornikState().panels.length > 0", 10, "the main menu")
         self.assertEqual(self.browser.evaluate(LINE), "")
@@ -87,14 +88,17 @@ class StaticHostTest(PageCase):
             # modified" by the second would hide it otherwise.
             later = os.stat(worker).st_mtime + 10
             os.utime(worker, (later, later))
-            # The next load finds it and fetches its files; the one after plays it.
+            # The next load finds it and fetches its files; the one after (or this one, when the
+            # files came before it started the game) plays it.
             self.browser.evaluate("window.location.reload(), true")
-            self.browser.wait_for("navigator.serviceWorker.getRegistration()"
-                                  ".then((r) => Boolean(r && r.waiting))", 30, "the new build")
-            self.browser.evaluate("window.location.reload(), true")
-            self.browser.wait_for("caches.keys().then((k) => k.join() === 'vornik-0123456789abcdef')",
-                                  30, "the old files replaced")
-            self.browser.wait_for("window.Module && Module.vornikFrames > 0", 30, "the page")
+            replaced = "caches.keys().then((k) => k.join() === 'vornik-0123456789abcdef')"
+            found = self.wait_across_loads(
+                f"navigator.serviceWorker.getRegistration().then((r) => r && r.waiting ? 'waiting'"
+                f" : {replaced}.then((done) => done && 'replaced'))", "the new build")
+            if found == "waiting":
+                self.browser.evaluate("window.location.reload(), true")
+            self.wait_across_loads(replaced, "the old files replaced")
+            self.wait_across_loads("window.Module && Module.vornikFrames > 0", "the page")
 
     def test_chromium_finds_it_installable(self):
         self.open()

@@ -18,7 +18,7 @@ import unittest
 
 import png
 
-from cdp import Browser
+from cdp import Browser, BrowserError
 
 WIDTH, HEIGHT = 240, 320
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -105,6 +105,21 @@ class PageCase(unittest.TestCase):
         self.browser.open(self.server.url + query)
         self.browser.wait_for("window.Module && Module.vornikFrames > 0", 30,
                               "the page's first frame")
+
+    def wait_across_loads(self, expression, what, timeout=30):
+        """Waits for `expression` on whichever page is loaded, the page reloading meanwhile."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            try:
+                value = self.browser.evaluate(expression)
+            except BrowserError as error:
+                if "navigated" not in str(error) and "context" not in str(error):
+                    raise
+                value = None
+            if value:
+                return value
+            time.sleep(0.05)
+        self.fail(f"waited {timeout} s for {what}")
 
     def canvas_origin(self):
         rect = self.browser.evaluate(

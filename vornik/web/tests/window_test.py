@@ -67,9 +67,11 @@ class WindowTest(PageCase):
         self.assertEqual(self.browser.evaluate("Module.vornikEnded.status"), 0)
         self.assertEqual(self.browser.evaluate(LINE), "The game has ended.")
         self.assertFalse(self.browser.evaluate("document.getElementById('again').hidden"))
-        self.browser.evaluate("document.getElementById('again').click(), true")
-        self.browser.wait_for("window.Module && Module.vornikState && Module.vornikState() &&"
-                              " Module.vornikState().title_showing", 30, "the game started again")
+        self.browser.evaluate("window.beforeReload = true;"
+                              " document.getElementById('again').click(), true")
+        self.wait_across_loads("!window.beforeReload && window.Module && Module.vornikState &&"
+                               " Module.vornikState() && Module.vornikState().title_showing",
+                               "the game started again")
         self.assertTrue(self.browser.evaluate("document.getElementById('again').hidden"))
 
     def test_f11_shows_the_picture_full_screen_at_the_largest_whole_scale(self):
