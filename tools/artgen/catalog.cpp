@@ -77,9 +77,10 @@ std::vector<ImageResource> MakeImageCatalog() {
 }
 
 std::vector<ImageResource> MakeIconVariants() {
-  // The desktop's hicolor sizes besides the program's own 48, each drawn at its size.
+  // The desktop's hicolor sizes besides the program's own 48, and the web page's 192 and 512 (its
+  // manifest's), each drawn at its size.
   std::vector<ImageResource> variants;
-  for (const int size : {16, 24, 32, 64, 128, 256}) {
+  for (const int size : {16, 24, 32, 64, 128, 192, 256, 512}) {
     variants.push_back({"ICON", 166, "icon/vornik-" + std::to_string(size) + ".png", MakeIcon(size),
                         Ground::kAlpha});
   }

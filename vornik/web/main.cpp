@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
       {
         const path = UTF8ToString($1);
         if (path) Module.vornikRecording = FS.readFile(path, {encoding : 'utf8'});
-        Module.vornikEnded = {status : $0};
+        Module.vornikGameEnded($0);
       },
       status, options.recordPath.c_str());
   return status;

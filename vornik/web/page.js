@@ -1,6 +1,7 @@
 // The page's side of the web edition: the canvas and its scale, the message line, WebAudio and
-// the stored values' IndexedDB. Runs before the game's code, on the page's own thread only (the
-// game's threads are workers, which load this file too).
+// the stored values' IndexedDB (page_controls.js has full screen, gamepads and the game's end).
+// Runs before the game's code, on the page's own thread only (the game's threads are workers,
+// which load this file too).
 if (typeof window !== 'undefined') {
   const width = 240, height = 320;
   const canvas = document.getElementById('canvas');
@@ -9,8 +10,6 @@ if (typeof window !== 'undefined') {
   // which took as much of a core as the page's own code (a 2-4 % share of one core when playing).
   const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
   Module.canvas = canvas;
-
-  Module.vornikSay = (text) => { line.textContent = text; };
 
   // The game's command line from the address: ?demo plays by itself, ?record writes the session
   // down as a runner script (Module.vornikRecording once the game ended), ?menu-keys lets the
@@ -26,12 +25,14 @@ if (typeof window !== 'undefined') {
     return json ? JSON.parse(UTF8ToString(json)) : null;
   };
 
-  // The largest whole scale of device pixels that fits the page (beside the message line), so
-  // that every display pixel is a crisp square; a page smaller than the display shrinks it.
+  // The largest whole scale of device pixels that fits the page (beside the bar with the message
+  // line), so that every display pixel is a crisp square; a page smaller than the display shrinks
+  // it. The input side maps a point by the canvas's own rectangle, whatever its size.
+  const bar = document.getElementById('bar');
   const fit = () => {
     const ratio = window.devicePixelRatio || 1;
     const roomX = window.innerWidth * ratio;
-    const roomY = (window.innerHeight - line.offsetHeight) * ratio;
+    const roomY = (window.innerHeight - bar.offsetHeight) * ratio;
     const whole = Math.floor(Math.min(roomX / width, roomY / height));
     const scale = whole >= 1 ? whole : Math.max(0.1, Math.min(roomX / width, roomY / height));
     canvas.style.width = (width * scale / ratio) + 'px';
@@ -40,6 +41,13 @@ if (typeof window !== 'undefined') {
   window.addEventListener('resize', fit);
   fit();
 
+  Module.vornikFit = fit;
+  // A longer text may take another line of the bar: the picture makes room.
+  Module.vornikSay = (text) => {
+    line.textContent = text;
+    fit();
+  };
+
   // One picture, filled again for every frame: the game's memory is shared between threads,
   // which ImageData cannot take as it is, and a new picture a frame would only feed the collector.
   const picture = context.createImageData(width, height);
@@ -47,7 +55,10 @@ if (typeof window !== 'undefined') {
   Module.vornikPresent = (address) => {
     picture.data.set(HEAPU8.subarray(address, address + width * height * 4));
     context.putImageData(picture, 0, 0);
-    if (Module.vornikFrames++ === 0) Module.vornikFirstFrameMs = performance.now();
+    if (Module.vornikFrames++ === 0) {
+      Module.vornikFirstFrameMs = performance.now();
+      if (Module.vornikStarted) Module.vornikStarted();
+    }
   };
 
   // One sound at a time. Browsers let a page play only after the player's first gesture: the
@@ -160,6 +171,24 @@ if (typeof window !== 'undefined') {
       if (this.state === 0) this.fail('no answer', 'the browser did not open its storage');
       return this.problem;
     },
+    // The first time the player has something to keep (a saved game or a high score), the
+    // browser is asked not to evict it when short of space; a refusal is said, since the player
+    // can do something about it.
+    lasting: null,  // null not asked yet, 'asked', then the browser's answer
+    keep() {
+      if (this.lasting !== null || !navigator.storage || !navigator.storage.persist) return;
+      const state = Module.vornikState();
+      if (!state || (state.high_score <= 0 && state.saved_level < 0)) return;  // -1: none saved
+      this.lasting = 'asked';
+      navigator.storage.persisted().then((kept) => kept || navigator.storage.persist())
+        .then((kept) => {
+          this.lasting = kept;
+          if (!kept) {
+            Module.vornikSay('The browser may clear the saved game and high score when short of' +
+                             ' space: it declined to keep them for good.');
+          }
+        }, () => {});
+    },
     persist() {
       if (this.state !== 1) return;
       if (this.busy) { this.again = true; return; }
@@ -169,6 +198,8 @@ if (typeof window !== 'undefined') {
         if (error) {
           Module.vornikSay('The stored values could not be saved in this browser (' +
                            (error.message || String(error)) + ').');
+        } else {
+          this.keep();
         }
         if (this.again) { this.again = false; this.persist(); }
       });

@@ -28,6 +28,13 @@ target_include_directories(vornik_resources PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 # for them.
 add_compile_options(-pthread)
 add_link_options(-pthread)
+# WebAssembly's fixed-width SIMD, so the loops that run in vectors natively (the frame's blending,
+# the picture's colour conversion) do here too; every major browser has run it since 2021, and the
+# page's loader says so to one that does not (web/boot.js).
+option(VORNIK_WEB_SIMD "Build the page with WebAssembly SIMD" ON)
+if(VORNIK_WEB_SIMD)
+  add_compile_options(-msimd128)
+endif()
 
 # The OS layer and its host half with the web face's files (platform/os/web/sources.cmake): the
 # page's canvas, input and WebAudio, pictures decoded at build time, the device folder in the

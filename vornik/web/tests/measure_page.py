@@ -8,7 +8,11 @@ SETTLE seconds (loading, Chromium's own start-up) it takes the CPU each used ove
 (user+sys over the wall time, as a share of one core): the desktop game's process, the page's
 renderer (the process that runs the game's workers; Chromium's own pages, such as its omnibox
 popup, have renderers too) and all of Chromium's processes together; then the ratios to the
-desktop game and the page's time from navigation to its first frame. Medians of RUNS at the end.
+desktop game and the page's time from navigation to its first frame. Beside the playing page, in
+each run, a bare page of the same size (the floor page) puts a 240x320 picture on a canvas at the
+frame rate the playing page showed, paced by setTimeout: the least any page showing those frames
+costs. Medians of RUNS at the end, with the targets: all of Chromium within 1.2x of the floor
+page playing, the page's renderer at the idle menu within 2x of the desktop game's.
 
 usage: measure_page.py PAGE_DIR VORNIK CHROMIUM [SECONDS] [RUNS]
 """
@@ -30,12 +34,24 @@ COLUMNS = ("desktop game", "page renderer", "all of Chromium")
 
 
 def cpu_ticks(pid):
+    """User and system ticks of a process so far; None once it has gone."""
     try:
         with open(f"/proc/{pid}/stat") as f:
             fields = f.read().rsplit(")", 1)[1].split()
         return int(fields[11]) + int(fields[12])
     except OSError:
-        return 0
+        return None
+
+
+def ticks_used(before, pids):
+    """Ticks each of `pids` used since `before`; one that ended meanwhile (a renderer that the
+    browser swapped out) is left out, having done none of the measured work."""
+    used = {}
+    for pid in pids:
+        now = cpu_ticks(pid)
+        if now is not None and before.get(pid) is not None:
+            used[pid] = now - before[pid]
+    return used
 
 
 def descendants(pid):
@@ -139,7 +155,7 @@ def scene(browser, server, vornik, env, demo, seconds):
         time.sleep(seconds)
         wall = time.monotonic() - start
         game_used = cpu_ticks(game.pid) - game_before
-        used = {p: cpu_ticks(p) - page_before[p] for p in chromium_pids}
+        used = ticks_used(page_before, chromium_pids)
         frames = browser.evaluate("Module.vornikFrames") - frames_before
     finally:
         game.terminate()
@@ -148,8 +164,57 @@ def scene(browser, server, vornik, env, demo, seconds):
     def share(ticks):
         return 100 * ticks / TICKS / wall
 
-    return (share(game_used), share(sum(used[p] for p in renderers)),
+    return (share(game_used), share(sum(used.get(p, 0) for p in renderers)),
             share(sum(used.values())), first, frames / wall)
+
+
+# A canvas of the page's size at twice the display's, two distinct pictures in turn.
+FLOOR_PAGE = """<!doctype html>
+<body style="margin: 0; height: 100vh; background: #000; display: flex; align-items: center;
+             justify-content: center">
+<canvas id="c" width="240" height="320" style="width: 480px; height: 640px;
+        image-rendering: pixelated"></canvas>
+<script>
+  const context = document.getElementById('c').getContext('2d', { alpha: false,
+                                                                   desynchronized: true });
+  const picture = context.createImageData(240, 320);
+  const sources = [new Uint8Array(240 * 320 * 4).fill(40), new Uint8Array(240 * 320 * 4).fill(200)];
+  window.floorFrames = 0;
+  const frame = () => {
+    picture.data.set(sources[window.floorFrames++ % 2]);
+    context.putImageData(picture, 0, 0);
+    setTimeout(frame, 1000 / FPS);
+  };
+  frame();
+</script>
+</body>"""
+
+
+def floor_scene(browser, fps, seconds):
+    """The floor page at `fps`: (renderer %, all of Chromium %, frames shown a second)."""
+    browser.open("about:blank")
+    tree = browser.send("Page.getFrameTree")
+    browser.send("Page.setDocumentContent", {"frameId": tree["frameTree"]["frame"]["id"],
+                                             "html": FLOOR_PAGE.replace("FPS", f"{fps:.3f}")})
+    browser.wait_for("window.floorFrames > 0", 30)
+    time.sleep(SETTLE)
+    chromium_pids = [browser.process.pid] + descendants(browser.process.pid)
+    renderers = [p for p in chromium_pids if is_renderer(p)]
+    frames_before = browser.evaluate("window.floorFrames")
+    start = time.monotonic()
+    before = {p: cpu_ticks(p) for p in chromium_pids}
+    time.sleep(seconds)
+    wall = time.monotonic() - start
+    used = ticks_used(before, chromium_pids)
+    frames = browser.evaluate("window.floorFrames") - frames_before
+    share = lambda ticks: 100 * ticks / TICKS / wall  # noqa: E731
+    return share(sum(used.get(p, 0) for p in renderers)), share(sum(used.values())), frames / wall
+
+
+def describe_floor(page, floor):
+    return (f"floor page renderer {floor[0]:.2f} %, all of Chromium {floor[1]:.2f} % at "
+            f"{floor[2]:.1f} frames/s; the playing page {page[1] / max(floor[0], 0.01):.2f}x and "
+            f"{page[2] / max(floor[1], 0.01):.2f}x of it (target: all of Chromium 1.2x)")
 
 
 def describe(row):
@@ -166,6 +231,7 @@ def main():
     xvfb, display = start_virtual_display()
     server = page_test.Server()
     results = {"playing": [], "idle menu": []}
+    floors = []
     try:
         for run in range(1, runs + 1):
             for name, demo in (("playing", True), ("idle menu", False)):
@@ -174,11 +240,22 @@ def main():
                     env = {**os.environ, "DISPLAY": display,
                            "VORNIK_DEVICE_DIR": folder + "/device", "XDG_RUNTIME_DIR": folder}
                     row = scene(browser, server, vornik, env, demo, seconds)
-                results[name].append(row)
-                print(f"run {run}, {name}: {describe(row)} (over {seconds:.0f} s)", flush=True)
+                    results[name].append(row)
+                    print(f"run {run}, {name}: {describe(row)} (over {seconds:.0f} s)",
+                          flush=True)
+                    if demo:
+                        floor = floor_scene(browser, row[4], seconds)
+                        floors.append(floor)
+                        print(f"run {run}, {describe_floor(row, floor)}", flush=True)
         for name, rows in results.items():
             medians = [statistics.median(column) for column in zip(*rows)]
             print(f"median of {runs}, {name}: {describe(medians)}")
+            if name == "playing":
+                floor = [statistics.median(column) for column in zip(*floors)]
+                print(f"median of {runs}, {describe_floor(medians, floor)}")
+            else:
+                print(f"median of {runs}, idle menu: the page's renderer "
+                      f"{medians[1] / max(medians[0], 0.05):.2f}x the desktop game (target 2x)")
     finally:
         server.close()
         xvfb.terminate()

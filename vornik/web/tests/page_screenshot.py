@@ -17,7 +17,7 @@ def main():
     try:
         with Browser(chromium, width=560, height=720) as browser:
             browser.open(server.url)
-            browser.wait_for("window.Module && Module.vornikState() &&"
+            browser.wait_for("window.Module && Module.vornikState && Module.vornikState() &&"
                              " Module.vornikState().title_showing", 30)
             time.sleep(0.5)
             left, top, width, _ = browser.evaluate(

@@ -18,7 +18,7 @@ import unittest
 
 import png
 
-from cdp import Browser
+from cdp import Browser, BrowserError
 
 WIDTH, HEIGHT = 240, 320
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -87,9 +87,12 @@ class Server:
         self.output.close()
 
 
-class PageTest(unittest.TestCase):
+class PageCase(unittest.TestCase):
+    """A browser of its own for each test, and the page served by `make_server`."""
+    make_server = Server
+
     def setUp(self):
-        self.server = Server()
+        self.server = self.make_server()
         self.addCleanup(self.server.close)
         self.browser = Browser(CHROMIUM, width=WIDTH, height=HEIGHT + 40)
         self.addCleanup(self.browser.close)
@@ -102,6 +105,21 @@ class PageTest(unittest.TestCase):
         self.browser.open(self.server.url + query)
         self.browser.wait_for("window.Module && Module.vornikFrames > 0", 30,
                               "the page's first frame")
+
+    def wait_across_loads(self, expression, what, timeout=30):
+        """Waits for `expression` on whichever page is loaded, the page reloading meanwhile."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            try:
+                value = self.browser.evaluate(expression)
+            except BrowserError as error:
+                if "navigated" not in str(error) and "context" not in str(error):
+                    raise
+                value = None
+            if value:
+                return value
+            time.sleep(0.05)
+        self.fail(f"waited {timeout} s for {what}")
 
     def canvas_origin(self):
         rect = self.browser.evaluate(
@@ -169,6 +187,76 @@ class PageTest(unittest.TestCase):
     def state(self):
         return self.browser.evaluate("Module.vornikState()")
 
+    def start_a_game(self):
+        self.browser.wait_for("Module.vornikState() && Module.vornikState().title_showing", 10)
+        self.tap_display(ANYWHERE)
+        self.browser.wait_for("!Module.vornikState().title_showing", 10, "the main menu")
+        # The difficulty panel's buttons replace the menu's before Easy is tapped: a slow machine
+        # may take longer than any fixed pause.
+        buttons = "JSON.stringify(Module.vornikState().panels.map(p => p.buttons.map(b => b.id)))"
+        menu = self.browser.evaluate(buttons)
+        self.tap_display(NEW_GAME)
+        self.browser.wait_for(f"{buttons} !== {json.dumps(menu)}", 10, "the difficulty choice")
+        self.tap_display(EASY)
+        self.browser.wait_for("Module.vornikState().game_running", 10, "a game")
+
+    def steer_to_an_apple(self, timeout=40):
+        """Steers the snake with the arrow keys, greedily, until it has eaten an apple."""
+        keys = [("ArrowUp", 38), ("ArrowRight", 39), ("ArrowDown", 40), ("ArrowLeft", 37)]
+        steps = [(0, -1), (1, 0), (0, 1), (-1, 0)]
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            state = self.state()
+            if state["score"] > 0:
+                return
+            if not state["game_running"] or not state["apples"]:
+                time.sleep(0.05)
+                continue
+            (hx, hy), (ax, ay) = state["snake"][0], state["apples"][0]
+            heading = state["requested_direction"]
+            wanted = [d for d, (sx, sy) in enumerate(steps)
+                      if (sx and (ax - hx) * sx > 0) or (sy and (ay - hy) * sy > 0)]
+            wanted = [d for d in wanted if d != (heading + 2) % 4]
+            if not wanted and (hx, hy) != (ax, ay) and heading in ((0, 2) if hx == ax else (1, 3)):
+                wanted = []  # straight ahead to the apple
+            elif not wanted:
+                wanted = [(heading + 1) % 4]  # the apple is behind: turn
+            if wanted and heading not in wanted:
+                name, code = keys[wanted[0]]
+                self.browser.key(name, key_code=code, hold=0.02)
+            time.sleep(0.03)
+        self.fail("the snake ate no apple")
+
+    def record_and_check(self):
+        """Plays a little with ?record, ends the game, and has the desktop's runner check the
+        recording: the state the page wrote at its end, and the page's last picture."""
+        self.open("?record")
+        self.tap_display(ANYWHERE)
+        time.sleep(0.5)
+        self.tap_display(NEW_GAME)
+        time.sleep(0.5)
+        self.tap_display(EASY, touch=True)
+        time.sleep(0.8)
+        for key, code in (("ArrowRight", 39), ("ArrowUp", 38), ("a", 65)):
+            self.browser.key(key, key_code=code)
+            time.sleep(0.4)
+        self.browser.key("Escape", key_code=27)  # the game waits under its menu: a still picture
+        time.sleep(0.8)
+        page_picture = self.canvas_rgb()
+        self.browser.evaluate("Module.vornikClose()")
+        self.browser.wait_for("Module.vornikEnded", 20, "the recorded game's end")
+        self.assertEqual(self.browser.evaluate("Module.vornikEnded.status"), 0)
+        recording = self.browser.evaluate("Module.vornikRecording")
+        self.assertIn("\nkeydown right\n", recording)
+        self.assertIn("\nkeydown menu\n", recording)
+        # The runner reaches the state the page wrote at its end...
+        runner(recording, check=True)
+        # ...and the page's last picture.
+        script = "".join(line + "\n" for line in recording.splitlines()[1:])
+        self.assertSamePicture(page_picture, runner_shot(script), "the picture at the end")
+
+
+class PageTest(PageCase):
     def test_title_then_main_menu_after_a_click(self):
         title = runner_shot("frames 1\n")
         # The menu's first frame still shows the title beneath; a few frames later it is settled.
@@ -214,34 +302,12 @@ class PageTest(unittest.TestCase):
         self.assertSamePicture(shown, bytes(scaled), "the title at 3x")
 
     def test_recorded_play_is_replayed_by_the_runner_to_the_same_state_and_picture(self):
-        self.open("?record")
-        self.tap_display(ANYWHERE)
-        time.sleep(0.5)
-        self.tap_display(NEW_GAME)
-        time.sleep(0.5)
-        self.tap_display(EASY, touch=True)
-        time.sleep(0.8)
-        for key, code in (("ArrowRight", 39), ("ArrowUp", 38), ("a", 65)):
-            self.browser.key(key, key_code=code)
-            time.sleep(0.4)
-        self.browser.key("Escape", key_code=27)  # the game waits under its menu: a still picture
-        time.sleep(0.8)
-        page_picture = self.canvas_rgb()
-        self.browser.evaluate("Module.vornikClose()")
-        self.browser.wait_for("Module.vornikEnded", 20, "the recorded game's end")
-        self.assertEqual(self.browser.evaluate("Module.vornikEnded.status"), 0)
-        recording = self.browser.evaluate("Module.vornikRecording")
-        self.assertIn("\nkeydown right\n", recording)
-        self.assertIn("\nkeydown menu\n", recording)
-        # The runner reaches the state the page wrote at its end...
-        runner(recording, check=True)
-        # ...and the page's last picture.
-        script = "".join(line + "\n" for line in recording.splitlines()[1:])
-        self.assertSamePicture(page_picture, runner_shot(script), "the picture at the end")
+        self.record_and_check()
 
     def test_high_score_and_saved_game_survive_a_reload(self):
         self.open()
         self.start_a_game()
+        self.assertIsNone(self.browser.evaluate("Module.vornikStorage.lasting"))
         self.steer_to_an_apple()
         # The apple's sound, through WebAudio started by the first tap.
         self.browser.wait_for("Module.vornikSound.played > 0", 5, "a sound")
@@ -254,6 +320,13 @@ class PageTest(unittest.TestCase):
         self.tap_display(SAVE_GAME)
         self.browser.wait_for("Module.vornikState().saved_level === Module.vornikState().level",
                               10, "the saved game")
+        # The browser is asked to keep the stored values for good once there is something to
+        # keep, and not before; a refusal is said on the line.
+        self.browser.wait_for("typeof Module.vornikStorage.lasting === 'boolean'", 10,
+                              "the browser's answer on lasting storage")
+        if not self.browser.evaluate("Module.vornikStorage.lasting"):
+            self.assertIn("declined to keep them",
+                          self.browser.evaluate("document.getElementById('message').textContent"))
         before = self.state()
         self.assertGreater(before["high_score"], 0)
         time.sleep(1)
@@ -264,46 +337,6 @@ class PageTest(unittest.TestCase):
         self.assertEqual(after["saved_level"], before["level"])
         self.assertEqual(self.browser.evaluate("document.getElementById('message').textContent"),
                          "")
-
-    def start_a_game(self):
-        self.browser.wait_for("Module.vornikState() && Module.vornikState().title_showing", 10)
-        self.tap_display(ANYWHERE)
-        self.browser.wait_for("!Module.vornikState().title_showing", 10, "the main menu")
-        # The difficulty panel's buttons replace the menu's before Easy is tapped: a slow machine
-        # may take longer than any fixed pause.
-        buttons = "JSON.stringify(Module.vornikState().panels.map(p => p.buttons.map(b => b.id)))"
-        menu = self.browser.evaluate(buttons)
-        self.tap_display(NEW_GAME)
-        self.browser.wait_for(f"{buttons} !== {json.dumps(menu)}", 10, "the difficulty choice")
-        self.tap_display(EASY)
-        self.browser.wait_for("Module.vornikState().game_running", 10, "a game")
-
-    def steer_to_an_apple(self, timeout=40):
-        """Steers the snake with the arrow keys, greedily, until it has eaten an apple."""
-        keys = [("ArrowUp", 38), ("ArrowRight", 39), ("ArrowDown", 40), ("ArrowLeft", 37)]
-        steps = [(0, -1), (1, 0), (0, 1), (-1, 0)]
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            state = self.state()
-            if state["score"] > 0:
-                return
-            if not state["game_running"] or not state["apples"]:
-                time.sleep(0.05)
-                continue
-            (hx, hy), (ax, ay) = state["snake"][0], state["apples"][0]
-            heading = state["requested_direction"]
-            wanted = [d for d, (sx, sy) in enumerate(steps)
-                      if (sx and (ax - hx) * sx > 0) or (sy and (ay - hy) * sy > 0)]
-            wanted = [d for d in wanted if d != (heading + 2) % 4]
-            if not wanted and (hx, hy) != (ax, ay) and heading in ((0, 2) if hx == ax else (1, 3)):
-                wanted = []  # straight ahead to the apple
-            elif not wanted:
-                wanted = [(heading + 1) % 4]  # the apple is behind: turn
-            if wanted and heading not in wanted:
-                name, code = keys[wanted[0]]
-                self.browser.key(name, key_code=code, hold=0.02)
-            time.sleep(0.03)
-        self.fail("the snake ate no apple")
 
     def test_a_storage_failure_is_said_on_the_page_and_the_game_plays(self):
         self.browser.send("Page.addScriptToEvaluateOnNewDocument", {

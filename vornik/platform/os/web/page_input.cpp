@@ -61,6 +61,10 @@ HostAction TranslatePageEvent(const PageEvent& event, HostInputState& state,
     case Kind::Hidden:
       if (!state.minimized) {
         state.minimized = true;
+        // Hidden with the keyboard kept (another tab in front, a phone's home screen): the game
+        // pauses under its menu as after a focus loss, then stops as a minimised window does.
+        post(WM_KEYDOWN, kMenuKey, kKeyFirstPress | kKeyFromFocusLoss);
+        post(WM_KEYUP, kMenuKey, kKeyRelease | kKeyFromFocusLoss);
         post(WM_SIZE, SIZE_MINIMIZED, 0);
       }
       return HostAction::None;

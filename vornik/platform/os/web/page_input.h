@@ -22,7 +22,7 @@ struct PageEvent {
   DWORD key = 0;        // keys: the handheld's key code, 0 for a key the game does not use
   bool repeat = false;  // KeyDown: the key is held down
   int clicks = 1;       // PressDown: 2 for the second press of a double click
-  LONG x = 0, y = 0;    // presses: canvas pixels (CSS), left top of the picture at (0, 0)
+  LONG x = 0, y = 0;    // presses: display pixels, by the canvas's rectangle on the page
 };
 
 // The handheld's key for a browser KeyboardEvent.key; 0 for a key the game does not use.

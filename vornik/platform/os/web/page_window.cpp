@@ -25,9 +25,6 @@ std::mutex eventLock;
 std::condition_variable eventWake;
 std::deque<PageEvent> pageEvents;
 std::uint64_t wakeCount = 0;
-// The canvas's size on the page in CSS pixels, as the last input event found it.
-std::atomic<int> canvasWidth{kDisplayWidth};
-std::atomic<int> canvasHeight{kDisplayHeight};
 
 // Main-thread state of the stylus: the mouse button or the one touch that plays it.
 bool mouseHeld = false;
@@ -43,22 +40,27 @@ void Push(const PageEvent& event) {
   eventWake.notify_all();
 }
 
-// A point of the page (client coordinates) in canvas pixels; measures the canvas too.
-void ToCanvas(long clientX, long clientY, LONG& x, LONG& y) {
-  double width = kDisplayWidth, height = kDisplayHeight;
-  emscripten_get_element_css_size(kCanvas, &width, &height);
-  canvasWidth = std::max(1, static_cast<int>(width + 0.5));
-  canvasHeight = std::max(1, static_cast<int>(height + 0.5));
-  double left = EM_ASM_DOUBLE({ return Module.canvas.getBoundingClientRect().left; });
-  double top = EM_ASM_DOUBLE({ return Module.canvas.getBoundingClientRect().top; });
-  x = static_cast<LONG>(std::floor(static_cast<double>(clientX) - left));
-  y = static_cast<LONG>(std::floor(static_cast<double>(clientY) - top));
+// A point of the page (client coordinates) in display pixels. The canvas is the picture, at
+// whatever size the page gives it (a whole scale of device pixels, which is rarely one of CSS
+// pixels), so its own rectangle maps the point.
+void ToDisplay(long clientX, long clientY, LONG& x, LONG& y) {
+  double rect[4] = {0, 0, kDisplayWidth, kDisplayHeight};
+  EM_ASM(
+      {
+        const r = Module.canvas.getBoundingClientRect();
+        HEAPF64.set([ r.left, r.top, r.width, r.height ], $0 >> 3);
+      },
+      rect);
+  const double width = rect[2] > 0 ? rect[2] : kDisplayWidth;
+  const double height = rect[3] > 0 ? rect[3] : kDisplayHeight;
+  x = static_cast<LONG>(std::floor((clientX - rect[0]) * kDisplayWidth / width));
+  y = static_cast<LONG>(std::floor((clientY - rect[1]) * kDisplayHeight / height));
 }
 
 void PushPress(PageEvent::Kind kind, long clientX, long clientY) {
   PageEvent event;
   event.kind = kind;
-  ToCanvas(clientX, clientY, event.x, event.y);
+  ToDisplay(clientX, clientY, event.x, event.y);
   if (kind == PageEvent::Kind::PressDown) {
     double now = emscripten_get_now();
     event.clicks = now - lastPressAt <= kDoubleClickMs ? 2 : 1;
@@ -189,9 +191,9 @@ PageWindow::~PageWindow() {
   emscripten_html5_remove_all_event_listeners();
 }
 
-// The canvas is the picture: the page sizes it to a whole scale and letter-boxes it.
+// The canvas is the picture: input arrives in display pixels already (ToDisplay).
 void PageWindow::UpdateLayout() {
-  input_.picture = SetLayout(canvasWidth, canvasHeight);
+  input_.picture = SetLayout(kDisplayWidth, kDisplayHeight);
 }
 
 void PageWindow::FinishSetup() {
@@ -219,7 +221,6 @@ void PageWindow::Pump(const PostHostMessage& post) {
     taken.swap(pageEvents);
   }
   for (const PageEvent& event : taken) {
-    if (event.kind == PageEvent::Kind::PressDown) UpdateLayout();
     if (TranslatePageEvent(event, input_, post) == HostAction::Present) Present();
     SetCursor(input_.cursorX, input_.cursorY);
   }

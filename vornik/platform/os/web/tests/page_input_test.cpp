@@ -117,11 +117,13 @@ TEST(PageInputTest, ADoubleClickIsOneOnlyWhereTheWindowAsksForIt) {
   }
 }
 
-TEST(PageInputTest, AHiddenPageIsMinimisedOnceAndLosingTheKeyboardOpensTheMenu) {
+TEST(PageInputTest, AHiddenPageOpensTheMenuAndIsMinimisedOnceAndLosingTheKeyboardOpensTheMenu) {
   HostInputState state;
   using Kind = PageEvent::Kind;
   EXPECT_EQ(Translate({PageEvent{Kind::Hidden}, PageEvent{Kind::Hidden}}, state),
-            (std::vector<Posted>{{WM_SIZE, SIZE_MINIMIZED, 0}}));
+            (std::vector<Posted>{{WM_KEYDOWN, kMenuKey, kFirst | kKeyFromFocusLoss},
+                                 {WM_KEYUP, kMenuKey, kRelease | kKeyFromFocusLoss},
+                                 {WM_SIZE, SIZE_MINIMIZED, 0}}));
   EXPECT_EQ(Translate({PageEvent{Kind::Shown}, PageEvent{Kind::Shown}}, state),
             (std::vector<Posted>{{WM_ACTIVATE, WA_ACTIVE, 0}}));
   EXPECT_EQ(Translate({PageEvent{Kind::FocusLost}, PageEvent{Kind::Close}}, state),
