@@ -3,11 +3,16 @@
 #include "replay/recording_check.h"
 #include "replay/script_file.h"
 
-bool ReadRecording(const std::string& path, std::vector<Command>& commands, std::string& error,
+bool ReadRecording(const std::string& path, RecordedPlay& play, std::string& error,
                    bool* menuKeys) {
   std::string text;
   if (!ReadScriptFile(path, text, error)) return false;
-  commands.clear();
+  if (const std::string why = NotARecording(text); !why.empty()) {
+    error = "not a recording: " + why + "; --watch shows only what 'vornik --record' wrote";
+    return false;
+  }
+  if (!CheckRecordedPlay(text, error)) return false;
   if (menuKeys) *menuKeys = RecordedWithMenuKeys(text);
-  return CheckRecordedPlay(text, &commands, error);
+  play = RecordedPlay(std::move(text));
+  return true;
 }

@@ -34,7 +34,7 @@ RecordingGame::~RecordingGame() {
 
 void RecordingGame::WriteStart(std::uint64_t seed) {
   const std::lock_guard lock(order_);
-  writer_.Line(std::string(kRecordingHeader) + " 1: play it with vornik-replay or vornik --watch");
+  writer_.Line(kRecordingHeaderLine);
   if (MenuKeys()) writer_.Line(std::string(kMenuKeysHeader));
   writer_.Line("seed " + std::to_string(seed));
   for (const SettingSlot slot : kRecordedSettings)

@@ -82,7 +82,7 @@ int PlayRecorded(const std::string& path, std::uint64_t seed, const std::string&
 
 void WatchRecording(const std::string& path, const std::string& levelsPath,
                     const std::vector<std::uint8_t>& levels) {
-  std::vector<Command> recording;
+  RecordedPlay recording;
   std::string error;
   bool menuKeys = false;
   if (!ReadRecording(path, recording, error, &menuKeys)) {

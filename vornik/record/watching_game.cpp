@@ -16,8 +16,7 @@ constexpr std::chrono::milliseconds kLastLook{2000};
 
 }  // namespace
 
-WatchingGame::WatchingGame(const ShellConfig& config, HeldClock& clock,
-                           std::vector<Command> recording)
+WatchingGame::WatchingGame(const ShellConfig& config, HeldClock& clock, RecordedPlay recording)
     : Game(config), clock_(clock), recording_(std::move(recording)) {
   CGapiInput input;
   input.GetKeyList(&keys_);
@@ -64,11 +63,16 @@ void WatchingGame::Apply(const Command& command) {
   }
 }
 
-bool WatchingGame::ApplyUntilFrame() {
-  while (next_ < recording_.size() && recording_[next_].kind != CommandKind::Tick &&
-         !recordingQuit_)
-    Apply(recording_[next_++]);
-  return next_ < recording_.size() && !recordingQuit_;
+bool WatchingGame::ApplyUntilFrame(std::uint64_t& time) {
+  Command command;
+  while (!recordingQuit_ && recording_.Next(command)) {
+    if (command.kind == CommandKind::Tick) {
+      time = command.count;
+      return true;
+    }
+    Apply(command);
+  }
+  return false;
 }
 
 void WatchingGame::WaitFor(std::uint64_t time) {
@@ -96,12 +100,12 @@ HRESULT WatchingGame::OnFrame(CGapiSurface& backBuffer, DWORD frameFlags) {
     if (std::chrono::steady_clock::now() - endedAt_ >= kLastLook) Game::RequestQuit();
     return S_OK;
   }
-  if (!ApplyUntilFrame()) {
+  std::uint64_t time = 0;
+  if (!ApplyUntilFrame(time)) {
     ended_ = true;
     endedAt_ = std::chrono::steady_clock::now();
     return S_OK;
   }
-  const std::uint64_t time = recording_[next_++].count;
   WaitFor(time);
   clock_.Hold(time);
   return Game::OnFrame(backBuffer, frameFlags);

@@ -6,16 +6,16 @@
 
 #include <atomic>
 #include <chrono>
-#include <vector>
+#include <cstdint>
 
 #include "game/game.h"
 #include "record/held_clock.h"
-#include "replay/script.h"
+#include "record/recorded_play.h"
 
 class WatchingGame final : public Game {
  public:
   // Install `clock` before building.
-  WatchingGame(const ShellConfig& config, HeldClock& clock, std::vector<Command> recording);
+  WatchingGame(const ShellConfig& config, HeldClock& clock, RecordedPlay recording);
 
   HRESULT OnFrame(CGapiSurface& backBuffer, DWORD frameFlags) override;
   HRESULT OnKeyDown(DWORD key, GDKEYLIST& keyList) override;
@@ -29,15 +29,15 @@ class WatchingGame final : public Game {
   HRESULT RequestQuit() override;
 
  private:
-  // Carries out the recording's inputs up to its next frame; false at its end.
-  bool ApplyUntilFrame();
+  // Carries out the recording's inputs up to its next frame and gives that frame's time; false
+  // at its end.
+  bool ApplyUntilFrame(std::uint64_t& time);
   void Apply(const Command& command);
   // Waits until the recorded frame at `time` is due.
   void WaitFor(std::uint64_t time);
 
   HeldClock& clock_;
-  const std::vector<Command> recording_;
-  std::size_t next_ = 0;  // frame thread only
+  RecordedPlay recording_;  // frame thread only
   GDKEYLIST keys_{};
   CGapiDisplay display_;  // never opened: the game makes its pictures without it
   bool started_ = false;

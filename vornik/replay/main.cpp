@@ -48,8 +48,15 @@ std::string Shortened(const std::string& value) {
 // A recording is checked whole before any of it runs: it may come from someone else.
 void RefuseUnlessPlayOnly(const std::string& text) {
   std::string error;
-  if (IsRecording(text) && !CheckRecordedPlay(text, nullptr, error))
-    FailWithoutSaving("error: " + error);
+  if (IsRecording(text) && !CheckRecordedPlay(text, error)) FailWithoutSaving("error: " + error);
+}
+
+// --check is how a recording from someone else is played: whether a file is one is decided by
+// its first line, so that no file runs a script's commands by passing for something else.
+void RefuseUnlessRecording(const std::string& name, std::string_view text) {
+  if (const std::string why = NotARecording(text); !why.empty())
+    FailWithoutSaving("vornik-replay: " + name + ": not a recording: " + why +
+                      "; --check takes only what 'vornik --record' wrote");
 }
 
 // `firstLine`, when given, was read from `script` already.
@@ -140,6 +147,7 @@ int main(int argc, char** argv) {
   }
   // The whole file is read and a recording checked before anything is built or written.
   std::istringstream whole;
+  bool recordedMenuKeys = false;  // read before the text goes into `whole`, which copies it out
   std::optional<std::string> firstLine;
   const bool fromInput = options.scriptPath.empty() || options.scriptPath == "-";
   std::string text, error;
@@ -149,7 +157,9 @@ int main(int argc, char** argv) {
                    error.c_str());
       return 2;
     }
+    if (options.check) RefuseUnlessRecording(options.scriptPath, text);
     RefuseUnlessPlayOnly(text);
+    recordedMenuKeys = RecordedWithMenuKeys(text);
     whole.str(std::move(text));
   }
 
@@ -168,7 +178,9 @@ int main(int argc, char** argv) {
     // Standard input is read as it comes, so that a driver can answer what the runner prints;
     // a recording on it is read whole and checked first.
     std::string first;
-    if (std::getline(std::cin, first)) {
+    const bool any = static_cast<bool>(std::getline(std::cin, first));
+    if (options.check) RefuseUnlessRecording("standard input", any ? first + '\n' : first);
+    if (any) {
       if (IsRecording(first)) {
         text = first;
         if (!std::cin.eof()) {
@@ -177,6 +189,7 @@ int main(int argc, char** argv) {
             FailWithoutSaving("vornik-replay: standard input: " + error);
         }
         RefuseUnlessPlayOnly(text);
+        recordedMenuKeys = RecordedWithMenuKeys(text);
         whole.str(std::move(text));
       } else {
         firstLine = std::move(first);
@@ -188,7 +201,7 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   const bool streamed = fromInput && firstLine.has_value();
-  const bool menuKeys = options.menuKeys || RecordedWithMenuKeys(whole.str());
+  const bool menuKeys = options.menuKeys || recordedMenuKeys;
   int status =
       RunScript(streamed ? static_cast<std::istream&>(std::cin) : whole, std::move(firstLine),
                 options.levelsPath, levels.bytes, options.check, menuKeys);

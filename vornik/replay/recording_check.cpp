@@ -30,49 +30,56 @@ bool IsRecording(std::string_view text) {
   return text.starts_with(kRecordingHeader);
 }
 
-bool CheckRecordedPlay(std::string_view text, std::vector<Command>* commands, std::string& error) {
-  const bool recording = IsRecording(text);
+std::string NotARecording(std::string_view text) {
+  const std::string_view first = text.substr(0, text.find('\n'));
+  if (first == kRecordingHeaderLine) return {};
+  if (text.empty()) return "it is empty";
+  if (first.starts_with("\xEF\xBB\xBF")) return "it starts with a byte order mark";
+  if (first.ends_with('\r') && first.substr(0, first.size() - 1) == kRecordingHeaderLine)
+    return "its lines end in CR LF";
+  if (first.find_first_not_of(" \t\r") == std::string_view::npos)
+    return "it starts with a blank line";
+  return "its first line is not the recording header";
+}
+
+bool CheckRecordedPlay(std::string_view text, std::string& error) {
   std::uint64_t time = 0;
   for (std::size_t number = 1; !text.empty(); ++number) {
     const std::size_t end = text.find('\n');
     const std::string_view line = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    const std::string where = "line " + std::to_string(number) + ": ";
-    if (recording && end == std::string_view::npos) {
-      error = where + "the recording is cut off in the middle of this line";
+    const auto where = [number] { return "line " + std::to_string(number) + ": "; };
+    if (end == std::string_view::npos) {
+      error = where() + "the recording is cut off in the middle of this line";
       return false;
     }
-    ParsedLine parsed = ParseScriptLine(line);
+    const ParsedLine parsed = ParseScriptLine(line);
     if (!parsed.error.empty()) {
-      error = where + parsed.error;
+      error = where() + parsed.error;
       return false;
     }
-    Command& command = parsed.command;
+    const Command& command = parsed.command;
     if (!RecordingMayHold(command.kind)) {
       const std::string_view name = line.substr(line.find_first_not_of(" \t"));
-      error = where + (recording ? "a recording holds no '" +
-                                       std::string(name.substr(0, name.find_first_of(" \t\r"))) +
-                                       "'; only a script of your own may"
-                                 : std::string("only recorded play can be watched; run this "
-                                               "script with vornik-replay"));
+      error = where() + "a recording holds no '" +
+              std::string(name.substr(0, name.find_first_of(" \t\r"))) +
+              "'; only a script of your own may";
       return false;
     }
     if (command.kind == CommandKind::Tick) {
       if (command.count < time) {
-        error = where + "tick " + std::to_string(command.count) + " goes back (the time is " +
+        error = where() + "tick " + std::to_string(command.count) + " goes back (the time is " +
                 std::to_string(time) + ")";
         return false;
       }
       if (command.count > kLatestRecordedTick) {
-        error = where + "tick " + std::to_string(command.count) +
+        error = where() + "tick " + std::to_string(command.count) +
                 " is later than any recording reaches (" + std::to_string(kLatestRecordedTick) +
                 " ms)";
         return false;
       }
       time = command.count;
     }
-    if (commands && command.kind != CommandKind::Nothing && command.kind != CommandKind::State)
-      commands->push_back(std::move(command));
   }
   return true;
 }

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "replay/script.h"
 
@@ -17,11 +16,16 @@ constexpr std::uint64_t kLatestRecordedTick = 0xFFFF'FFFF;
 // write files or let the bot play.
 bool RecordingMayHold(CommandKind kind);
 
-// Whether `text` starts with the recording header line.
+// Whether `text` says it is a recording: it starts with kRecordingHeader. A script of one's own
+// that says so is held to what a recording may hold.
 bool IsRecording(std::string_view text);
 
-// Checks every line of `text`: each one parses, holds only what a recording may hold, and no
-// tick goes back or past kLatestRecordedTick; in a recording (line 1 the header) the last line
-// also ends with its newline. The commands that act, in order, go to `commands` when it is not
-// null. False, with "line N: reason", at the first line that fails.
-bool CheckRecordedPlay(std::string_view text, std::vector<Command>* commands, std::string& error);
+// Why `text` is not a recording, judged by its first line alone: empty when that line is exactly
+// kRecordingHeaderLine, with nothing before it (no blank line, no byte order mark) and no CR
+// after it. What follows that line decides nothing.
+std::string NotARecording(std::string_view text);
+
+// Checks every line of a recording: each one parses, holds only what a recording may hold, no
+// tick goes back or past kLatestRecordedTick, and the last line ends with its newline. False,
+// with "line N: reason", at the first line that fails.
+bool CheckRecordedPlay(std::string_view text, std::string& error);

@@ -11,6 +11,9 @@
 // A recording made by `vornik --record` starts with this line and ends with kFinalStatePrefix
 // followed by the game's state at the end of the session.
 constexpr std::string_view kRecordingHeader = "# vornik recording";
+// The whole first line the game writes; --check and --watch take a file only when it starts so.
+constexpr std::string_view kRecordingHeaderLine =
+    "# vornik recording 1: play it with vornik-replay or vornik --watch";
 constexpr std::string_view kFinalStatePrefix = "# final ";
 // The header line of a recording made with menu keys, which is played back with them.
 constexpr std::string_view kMenuKeysHeader = "# menu keys: on";

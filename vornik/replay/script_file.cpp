@@ -36,6 +36,8 @@ bool ReadScriptFile(const std::string& path, std::string& text, std::string& err
   else
     usable = true;
   text.clear();
+  // At its size at once: growing by doubling would hold half as much again while it copies.
+  if (usable) text.reserve(static_cast<std::size_t>(info.st_size));
   // The size may change while reading: the cap holds for what is read, not what fstat said.
   char buffer[1 << 16];
   while (usable) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # vornik --record and --watch as processes: a file that cannot be written or watched is refused
 # at start with one line and status 2; a recording made headless plays back in the runner, and
-# watching it leaves the device folder byte for byte as it was.
+# watching it leaves the device folder byte for byte as it was and holds it in little more memory
+# than its file.
 set -euo pipefail
 game=$1
 runner=$2
@@ -64,6 +65,32 @@ for bad in cut.txt script.txt missing.txt; do
     '[ "$(wc -l <"$work/stderr")" -eq 1 ] && grep -q "^vornik: $work/$bad: " "$work/stderr"'
 done
 check "refused watches leave the device folder as it was" '[ "$(device_state)" = "$before" ]'
+
+# A long recording is held as its text while it plays, not as a list of commands many times its
+# size: the watcher's peak memory grows by little more than the file. Each watch is ended once its
+# window is up (the game holds its lock then); the recording was read whole before.
+peakWatching() {
+  # AddressSanitizer would hold up to 256 MB of what is freed (a word list a line) in quarantine.
+  ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=1 "$game" --watch "$1" 2>/dev/null &
+  running=$!
+  for _ in $(seq 1200); do [ -s "$XDG_RUNTIME_DIR/Vornik_WndCls.lock" ] && break; sleep 0.05; done
+  awk '/^VmHWM:/ { print $2 }' "/proc/$running/status"
+  kill -TERM "$running"
+  wait "$running" || true
+  running=
+  rm -f "$XDG_RUNTIME_DIR/Vornik_WndCls.lock"
+}
+header='# vornik recording 1: play it with vornik-replay or vornik --watch'
+{ printf '%s\nseed 7\n' "$header"; awk 'BEGIN { for (i = 0; i < 3600000; i++) print "tick 0" }'; } >"$work/long.txt"
+{ printf '%s\nseed 7\n' "$header"; awk 'BEGIN { for (i = 0; i < 1000; i++) print "tick 0" }'; } >"$work/short.txt"
+longKb=$(( $(stat -c %s "$work/long.txt") / 1024 ))
+shortPeak=$(peakWatching "$work/short.txt")
+longPeak=$(peakWatching "$work/long.txt")
+# ThreadSanitizer maps about four bytes of shadow for every byte the program touches.
+times=2
+if ldd "$game" 2>/dev/null | grep -q libtsan; then times=10; fi
+check "watching a ${longKb} KB recording takes less than $times times that beside a short one's (${shortPeak} kB, then ${longPeak} kB)" \
+  '[ -n "$shortPeak" ] && [ -n "$longPeak" ] && [ $((longPeak - shortPeak)) -lt $((times * longKb)) ]'
 
 # A recording replaces its file only with a recording: a session without a frame leaves the file
 # as it was and says why, and a temporary file a crash left is never written over.

@@ -1,4 +1,5 @@
-// Reading a recording to watch it: what the runner refuses is refused, with the line's number.
+// Reading a recording to watch it: only a file whose first line is the recording header is one;
+// what the runner refuses in a recording is refused, with the line's number.
 
 #include "record/recording_file.h"
 
@@ -7,8 +8,18 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace {
+
+const std::string kHeader = std::string(kRecordingHeaderLine) + "\n";
+
+// Every command the recording plays, in order.
+std::vector<Command> Played(RecordedPlay& play) {
+  std::vector<Command> commands;
+  for (Command command; play.Next(command);) commands.push_back(command);
+  return commands;
+}
 
 class RecordingFileTest : public ::testing::Test {
  protected:
@@ -23,12 +34,13 @@ class RecordingFileTest : public ::testing::Test {
 };
 
 TEST_F(RecordingFileTest, ReadsTheCommandsOfARecording) {
-  Write(
-      "# vornik recording 1\nseed 7\nsetting high_score 120\ntick 0\nkeydown left\n"
-      "down 10 20\ntick 33\nvideo\nstate\n# final {}\n");
-  std::vector<Command> commands;
+  Write(kHeader +
+        "seed 7\nsetting high_score 120\ntick 0\nkeydown left\n\n"
+        "down 10 20\ntick 33\nvideo\nstate\n# final {}\n");
+  RecordedPlay play;
   std::string error;
-  ASSERT_TRUE(ReadRecording(path_, commands, error)) << error;
+  ASSERT_TRUE(ReadRecording(path_, play, error)) << error;
+  const std::vector<Command> commands = Played(play);
   const std::vector<CommandKind> kinds = {
       CommandKind::Seed,       CommandKind::Setting, CommandKind::Tick, CommandKind::KeyDown,
       CommandKind::StylusDown, CommandKind::Tick,    CommandKind::Video};
@@ -44,65 +56,96 @@ TEST_F(RecordingFileTest, ReadsTheCommandsOfARecording) {
 
 TEST_F(RecordingFileTest, RefusesWhatCannotBePlayed) {
   const struct {
-    const char* text;
+    std::string text;
     const char* error;
   } cases[] = {
-      {"# vornik recording 1\ntick 10\ntick 9\n", "line 3: tick 9 goes back (the time is 10)"},
-      {"# vornik recording 1\ntick 10\ntic", "line 3: the recording is cut off"},
-      {"# vornik recording 1\ntick 10\ntick 12", "line 3: the recording is cut off"},
-      {"tick 5\nfly away\n", "line 2: unknown command 'fly'"},
-      {"tick 5\nframes 3\n", "line 2: only recorded play can be watched"},
-      {"shot /tmp/x.png\n", "line 1: only recorded play can be watched"},
-      {"setting colour 3\n", "line 1: unknown setting 'colour'"},
-      {"seed 0\n", "line 1: seed takes a seed from 1"},
-      {"# vornik recording 1\ntick 0\nshot /tmp/x.png\ntick 5\n",
-       "line 3: a recording holds no 'shot'"},
-      {"# vornik recording 1\nadvance 100\n", "line 2: a recording holds no 'advance'"},
-      {"# vornik recording 1\ntick 4294967295\ntick 4294967296\n",
+      {kHeader + "tick 10\ntick 9\n", "line 3: tick 9 goes back (the time is 10)"},
+      {kHeader + "tick 10\ntic", "line 3: the recording is cut off"},
+      {kHeader + "tick 10\ntick 12", "line 3: the recording is cut off"},
+      {std::string(kRecordingHeaderLine), "line 1: the recording is cut off"},
+      {kHeader + "tick 5\nfly away\n", "line 3: unknown command 'fly'"},
+      {kHeader + "setting colour 3\n", "line 2: unknown setting 'colour'"},
+      {kHeader + "seed 0\n", "line 2: seed takes a seed from 1"},
+      {kHeader + "tick 0\nshot /tmp/x.png\ntick 5\n", "line 3: a recording holds no 'shot'"},
+      {kHeader + "advance 100\n", "line 2: a recording holds no 'advance'"},
+      {kHeader + "tick 4294967295\ntick 4294967296\n",
        "line 3: tick 4294967296 is later than any recording reaches"},
   };
   for (const auto& c : cases) {
     Write(c.text);
-    std::vector<Command> commands;
+    RecordedPlay play;
     std::string error;
-    EXPECT_FALSE(ReadRecording(path_, commands, error)) << c.text;
+    EXPECT_FALSE(ReadRecording(path_, play, error)) << c.text;
     EXPECT_TRUE(error.starts_with(c.error)) << c.text << " gave: " << error;
   }
 }
 
-TEST_F(RecordingFileTest, AHandWrittenScriptMayEndWithoutANewline) {
-  Write("tick 5\nkey up");
-  std::vector<Command> commands;
-  std::string error;
-  ASSERT_TRUE(ReadRecording(path_, commands, error)) << error;
-  EXPECT_EQ(commands.size(), 2u);
+// Whatever follows, a file is watched only when it starts with the header line itself; a file
+// that is not a recording is refused before any line of it is looked at.
+TEST_F(RecordingFileTest, OnlyAFileThatStartsWithTheHeaderIsARecording) {
+  const std::string play = "seed 7\ntick 0\nkeydown left\ntick 33\n# final {}\n";
+  const struct {
+    const char* label;
+    std::string text;
+    const char* reason;
+  } cases[] = {
+      {"a blank first line", "\n" + kHeader + play, "it starts with a blank line"},
+      {"blanks on the first line", " \t\n" + kHeader + play, "it starts with a blank line"},
+      {"no header", play, "its first line is not the recording header"},
+      {"a hand-written script without a newline at its end", "tick 5\nkey up",
+       "its first line is not the recording header"},
+      {"another header", "# vornik recording\n" + play,
+       "its first line is not the recording header"},
+      {"the header after a comment", "# mine\n" + kHeader + play,
+       "its first line is not the recording header"},
+      {"CR LF line ends", std::string(kRecordingHeaderLine) + "\r\nseed 7\r\ntick 0\r\n",
+       "its lines end in CR LF"},
+      {"a byte order mark", "\xEF\xBB\xBF" + kHeader + play, "it starts with a byte order mark"},
+      {"an empty file", "", "it is empty"},
+  };
+  for (const auto& c : cases) {
+    Write(c.text);
+    RecordedPlay recording;
+    std::string error;
+    EXPECT_FALSE(ReadRecording(path_, recording, error)) << c.label;
+    EXPECT_EQ(error, std::string("not a recording: ") + c.reason +
+                         "; --watch shows only what 'vornik --record' wrote")
+        << c.label;
+  }
 }
 
 TEST_F(RecordingFileTest, TheHeaderSaysWhetherItWasMadeWithMenuKeys) {
   const struct {
-    const char* text;
+    std::string text;
     bool menuKeys;
   } cases[] = {
-      {"# vornik recording 1: play it\n# menu keys: on\nseed 7\ntick 0\n", true},
-      {"# vornik recording 1: play it\nseed 7\ntick 0\n", false},
+      {kHeader + "# menu keys: on\nseed 7\ntick 0\n", true},
+      {kHeader + "seed 7\ntick 0\n", false},
       // Only a header line says it: a comment later in the play is just a comment.
-      {"# vornik recording 1: play it\nseed 7\n# menu keys: on\ntick 0\n", false},
-      {"# menu keys: on\ntick 0\n", false},  // a script of one's own, not a recording
+      {kHeader + "seed 7\n# menu keys: on\ntick 0\n", false},
   };
   for (const auto& c : cases) {
     Write(c.text);
-    std::vector<Command> commands;
+    RecordedPlay play;
     std::string error;
     bool menuKeys = !c.menuKeys;
-    ASSERT_TRUE(ReadRecording(path_, commands, error, &menuKeys)) << error;
+    ASSERT_TRUE(ReadRecording(path_, play, error, &menuKeys)) << error;
     EXPECT_EQ(menuKeys, c.menuKeys) << c.text;
   }
+  // A script of one's own that says so is no recording: it is not watched at all.
+  Write("# menu keys: on\ntick 0\n");
+  RecordedPlay play;
+  std::string error;
+  bool menuKeys = false;
+  EXPECT_FALSE(ReadRecording(path_, play, error, &menuKeys));
+  EXPECT_TRUE(error.starts_with("not a recording: ")) << error;
+  EXPECT_FALSE(menuKeys);
 }
 
 TEST_F(RecordingFileTest, AMissingFileIsRefused) {
-  std::vector<Command> commands;
+  RecordedPlay play;
   std::string error;
-  EXPECT_FALSE(ReadRecording(path_.string() + ".none", commands, error));
+  EXPECT_FALSE(ReadRecording(path_.string() + ".none", play, error));
   EXPECT_EQ(error, "No such file or directory");
 }
 

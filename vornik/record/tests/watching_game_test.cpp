@@ -42,13 +42,10 @@ TEST(WatchingGameTest, EndsOnTheWatchersKeyButNotOnFocusLoss) {
       std::filesystem::temp_directory_path() / ("vornik-watching-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   setenv("VORNIK_DEVICE_DIR", folder.c_str(), 1);
-  std::vector<Command> recording;
-  for (std::uint64_t time = 0; time < 3000; time += 33) {
-    Command tick;
-    tick.kind = CommandKind::Tick;
-    tick.count = time;
-    recording.push_back(tick);
-  }
+  std::string recording(kRecordingHeaderLine);
+  recording += '\n';
+  for (std::uint64_t time = 0; time < 3000; time += 33)
+    recording += "tick " + std::to_string(time) + "\n";
   const WatchCase cases[] = {
       {"another window takes the keyboard", FocusLost(), false},
       {"Escape", KeyPress(SDLK_ESCAPE), true},
@@ -59,7 +56,7 @@ TEST(WatchingGameTest, EndsOnTheWatchersKeyButNotOnFocusLoss) {
     UseClock(&clock);
     {
       const ShellConfig config = VornikShellConfig();
-      WatchingGame game(config, clock, recording);
+      WatchingGame game(config, clock, RecordedPlay(recording));
       CGapiDisplay display;
       ASSERT_EQ(game.OnCreateVideo(display, config.instance), S_OK);
       CGapiSurface backBuffer;
@@ -87,23 +84,14 @@ TEST(WatchingGameTest, AfterTheRecordedQuitGameTheLastFrameStaysTwoSeconds) {
       std::filesystem::temp_directory_path() / ("vornik-watching-q-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   setenv("VORNIK_DEVICE_DIR", folder.c_str(), 1);
-  auto command = [](CommandKind kind, std::uint64_t count = 0, LONG x = 0, LONG y = 0) {
-    Command c;
-    c.kind = kind;
-    c.count = count;
-    c.x = x;
-    c.y = y;
-    return c;
-  };
   // The title tapped away, the main menu without a game, Quit Game.
-  const std::vector<Command> recording = {
-      command(CommandKind::Tick, 0), command(CommandKind::Tap, 0, 120, 160),
-      command(CommandKind::Tick, 33), command(CommandKind::Tap, 0, 120, 155)};
+  const std::string recording =
+      std::string(kRecordingHeaderLine) + "\ntick 0\ntap 120 160\ntick 33\ntap 120 155\n";
   HeldClock clock;
   UseClock(&clock);
   {
     const ShellConfig config = VornikShellConfig();
-    WatchingGame game(config, clock, recording);
+    WatchingGame game(config, clock, RecordedPlay(recording));
     CGapiDisplay display;
     ASSERT_EQ(game.OnCreateVideo(display, config.instance), S_OK);
     CGapiSurface backBuffer;
@@ -134,16 +122,17 @@ TEST(WatchingGameTest, KeysOnPanelsActAsRecordedWithMenuKeys) {
       std::filesystem::temp_directory_path() / ("vornik-watching-k-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   setenv("VORNIK_DEVICE_DIR", folder.c_str(), 1);
-  std::vector<Command> recording;
+  std::string recording(kRecordingHeaderLine);
   for (const char* line : {"tick 0", "key c", "tick 33", "key a", "tick 66", "tick 99"})
-    recording.push_back(ParseScriptLine(line).command);
+    recording += std::string("\n") + line;
+  recording += '\n';
   for (const bool menuKeys : {true, false}) {
     SCOPED_TRACE(menuKeys ? "with menu keys" : "without");
     HeldClock clock;
     UseClock(&clock);
     {
       const ShellConfig config = VornikShellConfig();
-      WatchingGame game(config, clock, recording);
+      WatchingGame game(config, clock, RecordedPlay(recording));
       game.UseMenuKeys(menuKeys);
       CGapiDisplay display;
       ASSERT_EQ(game.OnCreateVideo(display, config.instance), S_OK);

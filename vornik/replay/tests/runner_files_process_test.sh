@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The runner and the watcher with what a user or a shared recording hands them: the player's
 # device folder is never written without VORNIK_DEVICE_DIR; a recording may ask for recorded
-# play only and is checked whole before anything runs; what is not a regular file of sensible
-# size is refused with one line; and the runner ends as soon as the game quits, whoever holds
+# play only and is checked whole before anything runs; --check and --watch take only a file
+# whose first line is the recording header; what is not a regular file of sensible size is
+# refused with one line; and the runner ends as soon as the game quits, whoever holds
 # its input open.
 # Usage: runner_files_process_test.sh <vornik> <vornik-replay>
 set -uo pipefail
@@ -98,6 +99,42 @@ done
 check "the file behind the shot's link is untouched" '[ "$(cat "$work/target")" = "keep me" ]'
 check "a script of one's own still takes every command" \
   'printf "frames 3\nadvance 100\nstate\n" | "$runner" | grep -q "\"time\": 200"'
+
+# Whether a file is a recording is decided by its first line alone: --check and --watch refuse,
+# with one line and before anything runs, a file whose first line is not exactly the header,
+# however it is presented and whatever follows. Each one below would print its state and write
+# its picture through the link.
+play="seed 7\ntick 100\nstate\nshot $work/link.png\ntick 200\n# final {\"time\": 200}\n"
+printf "\n$header\n$play" >"$work/blank-line.txt"
+printf "$play" >"$work/no-header.txt"
+printf "$header\n$play" | sed 's/$/\r/' >"$work/crlf.txt"
+printf "\xEF\xBB\xBF$header\n$play" >"$work/bom.txt"
+for presented in blank-line:"it starts with a blank line" no-header:"its first line is not the" \
+  crlf:"its lines end in CR LF" bom:"it starts with a byte order mark"; do
+  file=$work/${presented%%:*}.txt reason=${presented#*:}
+  for way in "runner --check FILE" "runner --check <FILE" "runner --check - <FILE" \
+    "game --watch FILE"; do
+    case $way in
+      "runner --check FILE") run "$runner" --check "$file" ;;
+      "runner --check <FILE") run "$runner" --check <"$file" ;;
+      "runner --check - <FILE") run "$runner" --check - <"$file" ;;
+      "game --watch FILE") run timeout 20 "$game" --watch "$file" ;;
+    esac
+    what="${presented%%:*} file, $way"
+    check "$what: exit 2" '[ "$status" -eq 2 ]'
+    check "$what: one line, saying why it is not a recording" \
+      '[ "$(wc -l <"$work/err")" -eq 1 ] && grep -q ": not a recording: $reason" "$work/err"'
+    check "$what: nothing ran" '[ ! -s "$work/out" ] && [ "$(cat "$work/target")" = "keep me" ]'
+  done
+done
+# Without --check a file or standard input is a script of one's own, and runs every command.
+for way in FILE "<FILE"; do
+  rm -f "$work/shot.png"
+  sed "s|$work/link.png|$work/shot.png|" "$work/blank-line.txt" >"$work/mine.txt"
+  if [ "$way" = FILE ]; then run "$runner" "$work/mine.txt"; else run "$runner" <"$work/mine.txt"; fi
+  check "a script of one's own that starts with a blank line, runner $way: every command runs" \
+    '[ "$status" -eq 0 ] && grep -q "\"time\": 100" "$work/out" && [ -s "$work/shot.png" ]'
+done
 
 # Where a file is expected: a folder, a FIFO, a device and a file beyond the cap. Each is
 # refused at once (a FIFO with no writer would wait for ever) with one line and exit 2.

@@ -2,7 +2,8 @@
 # The settings file in the user's folder, as the game and the runner meet it: a folder that loads
 # and then cannot be written ends with the message and exit status 1 (never an abort); something
 # other than a file in the registry's place is kept aside without hanging the program; folders
-# the game makes are the user's alone, whatever the umask.
+# the game makes are the user's alone, whatever the umask, and made where the kernel reads the
+# folder's path.
 # Usage: settings_files_process_test.sh <vornik> <vornik-replay>
 set -uo pipefail
 game=$1 runner=$2
@@ -83,8 +84,10 @@ for program in "$runner" "$game"; do
 done
 
 # Something other than a file where registry.reg belongs: the program neither hangs nor writes
-# over it; it keeps it aside, says so in one line, and writes a new registry.
-for kind in fifo folder oversized; do
+# over it; it keeps it aside, says so in one line, and writes a new registry. So it does with a
+# file too full of keys the game does not own for the game's values (one of many empty keys
+# grows past the size limit when it is written again): the game's values are saved all the same.
+for kind in fifo folder oversized crowded; do
   for program in "$runner" "$game"; do
     name=$(basename "$program")
     rm -rf "$VORNIK_DEVICE_DIR"
@@ -93,6 +96,8 @@ for kind in fifo folder oversized; do
       fifo) mkfifo "$registry" ;;
       folder) mkdir "$registry" ;;
       oversized) { printf 'REGEDIT4\n'; head -c 34000000 /dev/zero | tr '\0' ';'; } >"$registry" ;;
+      crowded) awk 'BEGIN { printf "REGEDIT4\n\n"; for (i = 0; i < 110000; i++) printf "[k%d]\n", i }' \
+        >"$registry" ;;
     esac
     if [ "$program" = "$runner" ]; then
       status=0
@@ -109,6 +114,27 @@ for kind in fifo folder oversized; do
       '[ -f "$registry" ] && grep -q "^\"ikHS\"=dword:" "$registry" &&
        [ "$(find "$VORNIK_DEVICE_DIR" -maxdepth 1 -name "registry.reg.damaged-*" | wc -l)" -eq 1 ]'
   done
+done
+
+# A device folder named through a link and "..": the folders are made where the kernel reads
+# the path, beside the link's target, and the settings are saved there.
+for program in "$runner" "$game"; do
+  name=$(basename "$program")
+  rm -rf "$work/linked"
+  mkdir -p "$work/linked/elsewhere/inner"
+  ln -s elsewhere/inner "$work/linked/link"
+  folder=$work/linked/link/../dev
+  if [ "$program" = "$runner" ]; then
+    status=0
+    printf 'setting high_score 77\nstate\n' |
+      VORNIK_DEVICE_DIR=$folder "$runner" >/dev/null 2>"$work/err" || status=$?
+  else
+    runGame env VORNIK_DEVICE_DIR="$folder" VORNIK_HEADLESS=1 "$game" 2>"$work/err"
+  fi
+  check "$name, device folder link/../dev: exit status 0 (status $status)" \
+    '[ "$status" -eq 0 ]'
+  check "$name, device folder link/../dev: saved beside the link's target, nothing made lexically" \
+    'grep -q "^\"ikHS\"=dword:" "$work/linked/elsewhere/dev/registry.reg" 2>/dev/null && [ ! -e "$work/linked/dev" ]'
 done
 
 # Under umask 000 the folders the game makes are 0700; the registry file follows the umask.

@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -52,26 +52,22 @@ std::filesystem::path DeviceWindowsFolder() {
 }
 
 std::error_code MakePrivateFolders(const std::filesystem::path& folder) {
-  // From the deepest folder up to the first that exists; those below it are made top down.
-  std::vector<std::filesystem::path> missing;
-  for (std::filesystem::path at = folder.lexically_normal(); !at.empty();) {
-    if (!at.has_filename()) at = at.parent_path();  // "a/b/" names "a/b"
+  // Each leading part of the path as written, top down, as mkdir -p does: the kernel resolves
+  // every one of them, so "link/../dev" is made where the game will open it (beside the link's
+  // target), not where a lexical reading of the path would put it.
+  const std::string& path = folder.native();
+  std::size_t end = 0;
+  while ((end = path.find_first_not_of('/', end)) != std::string::npos) {
+    end = std::min(path.find('/', end), path.size());
+    const std::string part = path.substr(0, end);
     struct stat info {};
-    if (::stat(at.c_str(), &info) == 0) {
-      if (!S_ISDIR(info.st_mode)) return std::make_error_code(std::errc::not_a_directory);
-      break;
+    if (::stat(part.c_str(), &info) != 0) {
+      if (errno != ENOENT) return {errno, std::generic_category()};
+      // Another process may make the same folder meanwhile; what counts is that it is one.
+      if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+        return {errno, std::generic_category()};
+      if (::stat(part.c_str(), &info) != 0) return {errno, std::generic_category()};
     }
-    if (errno != ENOENT) return {errno, std::generic_category()};
-    missing.push_back(at);
-    if (at == at.parent_path()) break;
-    at = at.parent_path();
-  }
-  for (auto made = missing.rbegin(); made != missing.rend(); ++made) {
-    // Another process may make the same folder meanwhile; what counts is that it is one.
-    if (::mkdir(made->c_str(), 0700) != 0 && errno != EEXIST)
-      return {errno, std::generic_category()};
-    struct stat info {};
-    if (::stat(made->c_str(), &info) != 0) return {errno, std::generic_category()};
     if (!S_ISDIR(info.st_mode)) return std::make_error_code(std::errc::not_a_directory);
   }
   return {};

@@ -14,5 +14,6 @@ std::filesystem::path DeviceWindowsFolder();
 
 // Makes `folder` and every missing folder above it, each 0700 whatever the umask, as the XDG base
 // directory rules ask of the folders that hold a user's data; folders that exist stay as they
-// are. The error of the first folder that could not be made, or none.
+// are. The path is read as the kernel reads it, as mkdir -p does: "a/link/../b" makes b beside
+// the link's target. The error of the first folder that could not be made, or none.
 std::error_code MakePrivateFolders(const std::filesystem::path& folder);

@@ -37,11 +37,16 @@ struct Store {
   RegistryContents contents;
   std::filesystem::path file;
   std::unordered_set<RegistryKey*> open;
-  // Keys and, per key, values by folded name: indexes into contents and its value lists.
+  // Keys and, per key, values by folded name: indexes into contents and its value lists. Only
+  // keys with values have a value index: a file of many empty keys costs no map for each.
   std::unordered_map<std::u16string, std::size_t> keyIndex;
-  std::vector<std::unordered_map<std::u16string, std::size_t>> valueIndex;
+  std::unordered_map<std::size_t, std::unordered_map<std::u16string, std::size_t>> valueIndex;
   bool changed = false;
   std::string damage;  // why the file was not read completely; it is set aside before a write
+  // The keys this process created or wrote to since the file was read, by folded path, and the
+  // values it wrote, by OwnValueName: all that a file too full for them must keep.
+  std::unordered_set<std::u16string> ownKeys, ownValues;
+  bool ownOnly = false;  // the file set aside next was too full: the new one keeps only those
 };
 
 // Why this thread's last open or write failed: the file and the reason. A plain buffer, since
@@ -66,31 +71,64 @@ bool IsRoot(HKEY key) {
   return key == HKEY_LOCAL_MACHINE;
 }
 
-// While no key is open the file is the truth; read it afresh, so that the device folder in
-// force now is the one used.
-void LoadIfIdle(Store& store) {
-  if (!store.open.empty()) return;
-  std::filesystem::path folder = DeviceFolder();
-  store.file = folder.empty() ? std::filesystem::path() : RegistryFilePath(folder);
-  RegistryFileReading reading =
-      store.file.empty() ? RegistryFileReading() : ReadRegistryFile(store.file);
-  store.contents = std::move(reading.contents);
-  store.damage = std::move(reading.damage);
-  store.changed = false;
+// A value's name within the whole store: its key's folded path, a NUL (which no name holds) and
+// its own folded name.
+std::u16string OwnValueName(std::u16string_view keyPath, std::u16string_view name) {
+  std::u16string owned = FoldedRegistryName(keyPath);
+  owned += u'\0';
+  owned += FoldedRegistryName(name);
+  return owned;
+}
+
+void UseContents(Store& store, RegistryContents contents) {
+  store.contents = std::move(contents);
   store.keyIndex.clear();
   store.valueIndex.clear();
+  store.keyIndex.reserve(store.contents.size());
   for (std::size_t k = 0; k < store.contents.size(); ++k) {
     store.keyIndex.emplace(FoldedRegistryName(store.contents[k].path), k);
-    auto& values = store.valueIndex.emplace_back();
+    if (store.contents[k].values.empty()) continue;
+    auto& values = store.valueIndex[k];
     for (std::size_t v = 0; v < store.contents[k].values.size(); ++v) {
       values.emplace(FoldedRegistryName(store.contents[k].values[v].name), v);
     }
   }
 }
 
+// While no key is open the file is the truth; read it afresh, so that the device folder in
+// force now is the one used.
+void LoadIfIdle(Store& store) {
+  if (!store.open.empty()) return;
+  // What the last reading held goes first, so that a large file is never held twice.
+  UseContents(store, {});
+  std::filesystem::path folder = DeviceFolder();
+  store.file = folder.empty() ? std::filesystem::path() : RegistryFilePath(folder);
+  RegistryFileReading reading =
+      store.file.empty() ? RegistryFileReading() : ReadRegistryFile(store.file);
+  UseContents(store, std::move(reading.contents));
+  store.damage = std::move(reading.damage);
+  store.changed = false;
+  store.ownKeys.clear();
+  store.ownValues.clear();
+  store.ownOnly = false;
+}
+
+// The keys this process created or wrote to, with only the values it wrote.
+RegistryContents OwnContents(const Store& store) {
+  RegistryContents own;
+  for (const RegistryKeyEntry& key : store.contents) {
+    if (!store.ownKeys.contains(FoldedRegistryName(key.path))) continue;
+    RegistryKeyEntry& kept = own.emplace_back(RegistryKeyEntry{key.path, {}});
+    for (const RegistryValue& value : key.values)
+      if (store.ownValues.contains(OwnValueName(key.path, value.name)))
+        kept.values.push_back(value);
+  }
+  return own;
+}
+
 RegistryKeyEntry& AddKey(Store& store, std::u16string path) {
+  store.ownKeys.insert(FoldedRegistryName(path));
   store.keyIndex.emplace(FoldedRegistryName(path), store.contents.size());
-  store.valueIndex.emplace_back();
   store.changed = true;
   return store.contents.emplace_back(RegistryKeyEntry{std::move(path), {}});
 }
@@ -101,14 +139,16 @@ bool SetAsideIfDamaged(Store& store) {
   std::error_code error;
   if (!std::filesystem::exists(std::filesystem::symlink_status(store.file, error))) {
     store.damage.clear();  // gone meanwhile: nothing left to lose
+    store.ownOnly = false;
     return true;
   }
   std::filesystem::path aside = SetDamagedFileAside(store.file);
   if (aside.empty()) return false;
-  std::fprintf(stderr,
-               "The device registry %s %s; it has been kept as %s and a new one is written.\n",
-               store.file.c_str(), store.damage.c_str(), aside.filename().c_str());
+  std::fprintf(stderr, "The device registry %s %s; it has been kept as %s and a new one %s.\n",
+               store.file.c_str(), store.damage.c_str(), aside.filename().c_str(),
+               store.ownOnly ? "holds the values written now" : "is written");
   store.damage.clear();
+  store.ownOnly = false;
   return true;
 }
 
@@ -256,6 +296,8 @@ LONG RegSetValueExW(HKEY key, const char16_t* name, DWORD /*reserved*/, DWORD ty
   }
   RegistryKeyEntry* entry = FindKey(store, key->path);
   if (entry == nullptr) entry = &AddKey(store, key->path);
+  store.ownKeys.insert(FoldedRegistryName(key->path));
+  store.ownValues.insert(OwnValueName(key->path, valueName));
   std::vector<BYTE> bytes(data, data + size);
   RegistryValue* value = FindValue(store, entry, valueName);
   if (value == nullptr) {
@@ -282,6 +324,7 @@ LONG RegDeleteValueW(HKEY key, const char16_t* name) {
   // The values after it moved down by one.
   auto& index = ValueIndex(store, *entry);
   index.erase(FoldedRegistryName(name != nullptr ? name : u""));
+  store.ownValues.erase(OwnValueName(key->path, name != nullptr ? name : u""));
   for (auto& [folded, at] : index) {
     if (at > position) --at;
   }
@@ -300,14 +343,28 @@ LONG RegCloseKey(HKEY key) {
     NoteFailure(store.file, "its folder cannot be made: " + error.message());
     return ERROR_CANTWRITE;
   }
-  // A file the next read would find too large would be taken for a damaged one and set aside
-  // again at every write; it is refused before anything on disk changes.
-  const std::string text = FormatRegistryText(store.contents);
+  std::string text = FormatRegistryText(store.contents);
   if (text.size() > kRegistryMaxFileBytes) {
-    NoteFailure(store.file, "it would grow to " + std::to_string(text.size()) +
-                                " bytes, more than the " + std::to_string(kRegistryMaxFileBytes) +
-                                " a registry file may have");
-    return ERROR_CANTWRITE;
+    // What others put in the file leaves no room for what this process writes: the file is set
+    // aside whole, and the new one keeps only this process's own keys and values, so that no
+    // crowd of foreign keys can stop the game from saving. Were even those too large, the next
+    // read would take the file for a damaged one at every write: that is refused before
+    // anything on disk changes.
+    RegistryContents own = OwnContents(store);
+    std::string ownText = FormatRegistryText(own);
+    if (ownText.size() > kRegistryMaxFileBytes) {
+      NoteFailure(store.file, "it would grow to " + std::to_string(ownText.size()) +
+                                  " bytes, more than the " + std::to_string(kRegistryMaxFileBytes) +
+                                  " a registry file may have");
+      return ERROR_CANTWRITE;
+    }
+    if (store.damage.empty())
+      store.damage = "is too full for the values written now (it would grow to " +
+                     std::to_string(text.size()) + " bytes, more than the " +
+                     std::to_string(kRegistryMaxFileBytes) + " a registry file may have)";
+    store.ownOnly = true;
+    UseContents(store, std::move(own));
+    text = std::move(ownText);
   }
   if (!SetAsideIfDamaged(store)) {
     NoteFailure(store.file, "it could not be read completely and cannot be kept aside");

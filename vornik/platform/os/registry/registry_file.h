@@ -8,8 +8,9 @@
 
 #include "platform/os/registry/registry_text.h"
 
-// A larger file is read only up to here, so a damaged file cannot exhaust memory.
-constexpr std::uintmax_t kRegistryMaxFileBytes = 32 * 1024 * 1024;
+// A larger file is read only up to here, so a damaged file cannot exhaust memory or time: the
+// game's own values take under 1 KB, and this is a thousand times that.
+constexpr std::uintmax_t kRegistryMaxFileBytes = 1024 * 1024;
 
 std::filesystem::path RegistryFilePath(const std::filesystem::path& deviceFolder);
 

@@ -207,6 +207,9 @@ std::u16string NormalisedPath(std::u16string_view path) {
 
 class Parser {
  public:
+  // Room for about `keys` keys.
+  explicit Parser(std::size_t keys) { keys_.reserve(keys); }
+
   // False for a line that says something this store does not understand.
   bool Line(std::string_view line) {
     line = Trim(line);
@@ -231,10 +234,7 @@ class Parser {
     // "[\-x]" would be written back as "[-x]", a deletion; no stored key starts so.
     if (normalised.empty() || normalised.front() == u'-') return false;
     auto [found, added] = keys_.try_emplace(FoldedRegistryName(normalised), contents_.size());
-    if (added) {
-      contents_.push_back(RegistryKeyEntry{std::move(normalised), {}});
-      values_.emplace_back();
-    }
+    if (added) contents_.push_back(RegistryKeyEntry{std::move(normalised), {}});
     current_ = found->second;
     return true;
   }
@@ -257,7 +257,8 @@ class Parser {
     if (!value) return false;
     value->name = std::move(name);
     std::vector<RegistryValue>& values = contents_[current_].values;
-    auto [found, added] = values_[current_].try_emplace(FoldedRegistryName(value->name), values.size());
+    auto [found, added] =
+        values_[current_].try_emplace(FoldedRegistryName(value->name), values.size());
     if (added) {
       values.push_back(std::move(*value));
     } else {
@@ -269,9 +270,10 @@ class Parser {
   static constexpr std::size_t kNoKey = static_cast<std::size_t>(-1);
 
   RegistryContents contents_;
-  // Keys and, per key, values by folded name, so a file of many is read in linear time.
+  // Keys and, per key that has values, values by folded name, so a file of many is read in
+  // linear time.
   std::unordered_map<std::u16string, std::size_t> keys_;
-  std::vector<std::unordered_map<std::u16string, std::size_t>> values_;
+  std::unordered_map<std::size_t, std::unordered_map<std::u16string, std::size_t>> values_;
   std::size_t current_ = kNoKey;  // index into contents_; set again by every key line
 };
 
@@ -301,7 +303,12 @@ ParsedRegistry ParseRegistryTextReporting(std::string_view text) {
     ++result.damagedLines;  // the lines are still read: whatever parses is worth keeping
   }
 
-  Parser parser;
+  // About as many keys as lines that start with '[': the index is sized once, not grown.
+  std::size_t keyLines = text.starts_with('[') ? 1 : 0;
+  for (std::size_t at = text.find("\n["); at != std::string_view::npos;
+       at = text.find("\n[", at + 2))
+    ++keyLines;
+  Parser parser(keyLines);
   std::string logical;
   bool oversized = false;
   while (!text.empty()) {

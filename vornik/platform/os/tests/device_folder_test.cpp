@@ -1,8 +1,10 @@
 #include "platform/os/files/device_folder.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/os/tests/device_dir_fixture.h"
@@ -59,6 +61,9 @@ struct PrivateFoldersCase {
   const char* make;
   std::vector<const char*> made;  // folders that must come out 0700
   std::errc error;                // std::errc{} when the call succeeds
+  // Symbolic links there already (name, target), and folders that must not come out.
+  std::vector<std::pair<const char*, const char*>> links = {};
+  std::vector<const char*> notMade = {};
 };
 
 void PrintTo(const PrivateFoldersCase& c, std::ostream* os) {
@@ -74,11 +79,14 @@ TEST_P(PrivateFolders, AreMadeForTheUserAloneWhateverTheUmask) {
     ASSERT_TRUE(std::filesystem::create_directory(Folder() / name));
     ASSERT_EQ(::chmod((Folder() / name).c_str(), 0755), 0);
   }
+  for (const auto& [name, target] : c.links)
+    ASSERT_EQ(::symlink(target, (Folder() / name).c_str()), 0) << name;
   WriteText(Folder() / "plain-file", "x");
   ScopedUmask open(0);
   EXPECT_EQ(MakePrivateFolders(Folder() / c.make).value(), static_cast<int>(c.error));
   for (const char* name : c.made) EXPECT_EQ(ModeOf(Folder() / name), 0700u) << name;
   for (const char* name : c.before) EXPECT_EQ(ModeOf(Folder() / name), 0755u) << name;
+  for (const char* name : c.notMade) EXPECT_FALSE(std::filesystem::exists(Folder() / name)) << name;
   EXPECT_EQ(ReadText(Folder() / "plain-file"), "x");
 }
 
@@ -95,7 +103,23 @@ INSTANTIATE_TEST_SUITE_P(
         PrivateFoldersCase{"trailingSlash", {}, "a/b/", {"a", "a/b"}, std::errc{}},
         PrivateFoldersCase{"existingOneIsLeftAlone", {"device"}, "device", {}, std::errc{}},
         PrivateFoldersCase{"fileInTheWay", {}, "plain-file/device", {}, std::errc::not_a_directory},
-        PrivateFoldersCase{"fileAtTheEnd", {}, "plain-file", {}, std::errc::not_a_directory}),
+        PrivateFoldersCase{"fileAtTheEnd", {}, "plain-file", {}, std::errc::not_a_directory},
+        // As the kernel reads the path: ".." of the link is the folder above its target.
+        PrivateFoldersCase{"upFromALink",
+                           {"elsewhere", "elsewhere/inner"},
+                           "link/../dev/Windows",
+                           {"elsewhere/dev", "elsewhere/dev/Windows"},
+                           std::errc{},
+                           {{"link", "elsewhere/inner"}},
+                           {"dev"}},
+        PrivateFoldersCase{"throughADanglingLink",
+                           {},
+                           "gone/dev",
+                           {},
+                           std::errc::no_such_file_or_directory,
+                           {{"gone", "nowhere"}},
+                           {"nowhere"}},
+        PrivateFoldersCase{"upFromAMissingFolder", {}, "new/../dev", {"new", "dev"}, std::errc{}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
