@@ -1,5 +1,6 @@
 // The setup wizard: run from the folder the application was delivered in.
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QTimer>
 #include <cstdio>
@@ -34,6 +35,19 @@ bool DisplayAvailable(const QStringList& qtOptions) {
          !qEnvironmentVariableIsEmpty("DISPLAY") ||
          !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
          qtOptions.contains(QStringLiteral("-platform"));
+}
+
+QtMessageHandler g_qtWords = nullptr;
+
+void DropPlatformProbeWords(QtMsgType type, const QMessageLogContext& context,
+                            const QString& message) {
+  if (context.category && QByteArray(context.category).startsWith("qt.qpa.")) return;
+  if (message.contains(QStringLiteral("Qt platform plugin"))) return;
+  if (g_qtWords) {
+    g_qtWords(type, context, message);
+  } else {
+    std::fprintf(stderr, "%s\n", qUtf8Printable(qFormatLogMessage(type, context, message)));
+  }
 }
 
 int WrongArgument(const QString& argument) {
@@ -83,7 +97,30 @@ int RunWizard(char** argv, const SetupOptions& options) {
   for (QByteArray& argument : kept) qtArgv.push_back(argument.data());
   qtArgv.push_back(nullptr);
   int qtArgc = static_cast<int>(qtArgv.size()) - 1;
+  // A display that is named but does not answer would make Qt abort: the named ones are tried in
+  // turn and the offscreen platform last, which then only tells that no display answered.
+  const bool platformChosen = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+                              options.rest.contains(QStringLiteral("-platform"));
+  if (!platformChosen) {
+    QByteArray platforms;
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) platforms += "wayland;";
+    if (!qEnvironmentVariableIsEmpty("DISPLAY")) platforms += "xcb;";
+    qputenv("QT_QPA_PLATFORM", platforms + "offscreen");
+  }
+  // Qt's own words on each platform that did not answer are left out: one line says it all.
+  QtMessageHandler qtWords = nullptr;
+  if (!platformChosen) g_qtWords = qtWords = qInstallMessageHandler(DropPlatformProbeWords);
   QApplication application(qtArgc, qtArgv.data());
+  if (!platformChosen) {
+    qInstallMessageHandler(qtWords);
+    qunsetenv("QT_QPA_PLATFORM");  // not handed on to the manager
+  }
+  if (!platformChosen && QGuiApplication::platformName() == QStringLiteral("offscreen")) {
+    PrintError(QStringLiteral("no display to show the wizard on (the display that DISPLAY or "
+                              "WAYLAND_DISPLAY names does not answer); 'setup --silent' installs "
+                              "without one"));
+    return kExitStartupFailure;
+  }
   if (qtArgc > 1) return WrongArgument(QString::fromLocal8Bit(qtArgv[1]));
   QApplication::setApplicationName(QStringLiteral("Setup Wizard"));
   QtMessageBoxes messageBoxes;

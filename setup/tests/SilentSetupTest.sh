@@ -122,6 +122,14 @@ check "the wizard without a display exits 1" [ "$status" -eq 1 ]
 check "the wizard without a display says so in one line" \
   eval 'one_line "$err" && [[ "$err" == *"no display"* ]]'
 
+# A display that is named but does not answer is no display either (Qt alone would abort).
+display=9
+while [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
+DISPLAY=:$display run
+check "the wizard with a display that does not answer exits 1" [ "$status" -eq 1 ]
+check "the wizard with a display that does not answer says so in one line" \
+  eval 'one_line "$err" && [[ "$err" == *"does not answer"* ]]'
+
 run --help
 check "--help gives the exit statuses" \
   eval '[[ "$out" == *"3  the licence was not accepted"* && "$out" == *"4  the application manager failed"* ]]'
