@@ -55,8 +55,9 @@ TEST_F(RegistryFileTest, AFifoInItsPlaceIsReadWithoutWaitingForAWriter) {
 
 TEST_F(RegistryFileTest, AFifoInItsPlaceIsKeptAsideAndReplacedByAFile) {
   ASSERT_EQ(::mkfifo(RegistryFile().c_str(), 0600), 0);
-  std::future<LONG> written = std::async(std::launch::async, [] { return WriteDword(u"ikHS", 5); });
+  // Captured before the write starts, which may say its line at once.
   ::testing::internal::CaptureStderr();
+  std::future<LONG> written = std::async(std::launch::async, [] { return WriteDword(u"ikHS", 5); });
   if (written.wait_for(std::chrono::seconds(30)) == std::future_status::timeout) {
     ADD_FAILURE() << "the registry waits for a writer of the FIFO";
     int writer = ::open(RegistryFile().c_str(), O_WRONLY);
