@@ -5,6 +5,7 @@
 // that the page reads once the game ended, and --menu-keys.
 
 #include <emscripten.h>
+#include <pthread.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +65,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vornik_page_state() {
 }
 
 int main(int argc, char** argv) {
+  // No thread of the game is ever cancelled; a thread that may be waits in slices of 100 ms to
+  // look, and the message loop waits here for its events and messages most of the time.
+  pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, nullptr);
   const GameCommandLine commandLine =
       ParseGameCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
   if (!commandLine.error.empty()) {

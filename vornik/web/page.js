@@ -52,7 +52,11 @@ if (typeof window !== 'undefined') {
   // which ImageData cannot take as it is, and a new picture a frame would only feed the collector.
   const picture = context.createImageData(width, height);
   Module.vornikFrames = 0;
-  Module.vornikPresent = (address) => {
+  // Called for each picture the game hands over; one call may find that an earlier one showed
+  // it already (the game does not wait for the picture to be shown).
+  Module.vornikPresent = () => {
+    const address = Module._vornik_page_take_picture();
+    if (!address) return;
     picture.data.set(HEAPU8.subarray(address, address + width * height * 4));
     context.putImageData(picture, 0, 0);
     if (Module.vornikFrames++ === 0) {

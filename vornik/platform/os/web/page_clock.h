@@ -4,8 +4,9 @@
 // on that, as the title ending at a tap does. So the page's ticks are the runner's large base
 // plus the milliseconds since the page started.
 
+#include <emscripten/threading.h>
+
 #include <chrono>
-#include <thread>
 
 #include "platform/os/threads/clock.h"
 #include "platform/os/threads/kernel_object.h"
@@ -19,9 +20,20 @@ class PageClock final : public Clock {
     return kTickBase +
            static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
   }
+  // One wait for the whole time: the C library's sleep wakes every 100 ms and spins through its
+  // last tenth of a millisecond, which at 30 frames a second was a good part of the frame
+  // thread's time. Nothing ever wakes the futex, so only the time ends the wait.
   void Sleep(DWORD ms) override {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     UseWaitForDesktopSetup();
-    std::this_thread::sleep_until(until);
+    for (;;) {
+      const auto left = until - std::chrono::steady_clock::now();
+      if (left <= std::chrono::steady_clock::duration::zero()) return;
+      emscripten_futex_wait(&never_, 0,
+                            std::chrono::duration<double, std::milli>(left).count());
+    }
   }
+
+ private:
+  int never_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -200,18 +201,41 @@ void PageWindow::FinishSetup() {
   setupDone_ = true;
 }
 
+namespace {
+
+// Two pictures for the browser's thread, which takes them when it gets to it: the game's thread
+// hands a picture over without waiting for it to be shown (a wait would wake it once more for
+// every frame). The one handed over waits in `handedOver` until taken; a newer picture replaces
+// one not yet taken, and is never written into the one the browser may be reading.
+std::vector<std::uint32_t> pictures[2];
+std::atomic<int> handedOver{-1};
+int lastHandedOver = 1;
+
+}  // namespace
+
+// The browser's thread: the picture to show now, or null when a later call took it already.
+extern "C" EMSCRIPTEN_KEEPALIVE const std::uint32_t* vornik_page_take_picture() {
+  const int taken = handedOver.exchange(-1, std::memory_order_acquire);
+  return taken < 0 ? nullptr : pictures[taken].data();
+}
+
 void PageWindow::Present() {
-  static std::vector<std::uint32_t> rgba(static_cast<std::size_t>(kDisplayWidth) * kDisplayHeight);
+  int into;
   {
     std::lock_guard<std::mutex> hold(frameLock_);
     // Before the game's first frame there is nothing worth showing.
     if (!frameSubmitted_ || input_.minimized) return;
+    into = handedOver.exchange(-1, std::memory_order_acquire);  // not taken yet: written again
+    if (into < 0) into = 1 - lastHandedOver;
+    std::vector<std::uint32_t>& rgba = pictures[into];
+    rgba.resize(static_cast<std::size_t>(kDisplayWidth) * kDisplayHeight);
     scaler_->Draw(frame_.data(), rgba.data(), kDisplayWidth, 0, 0, kDisplayWidth, kDisplayHeight);
     frameDirty_ = false;
   }
   FinishSetup();
-  // Waits for the browser's thread: the picture is taken from the wasm memory there.
-  MAIN_THREAD_EM_ASM({ Module.vornikPresent($0); }, rgba.data());
+  lastHandedOver = into;
+  handedOver.store(into, std::memory_order_release);
+  MAIN_THREAD_ASYNC_EM_ASM({ Module.vornikPresent(); });
 }
 
 void PageWindow::Pump(const PostHostMessage& post) {
