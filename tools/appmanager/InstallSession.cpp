@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 #include "DesktopCaches.h"
@@ -39,27 +40,39 @@ QString WhereToFindIt(const QString& installedName, const MenuPlace& place) {
       .arg(installedName, place.category, place.name);
 }
 
+// Runs the installation and refreshes the desktop's caches after it; the failure's message, if any.
+std::optional<QString> TryInstall(const std::function<QString()>& install,
+                                  const InstallLocations& where, QString& installedName) {
+  try {
+    installedName = install();
+  } catch (const ESetupError& error) {
+    return error.Message();
+  } catch (const std::exception& error) {
+    return QString::fromLocal8Bit(error.what());
+  }
+  for (const QString& warning : RefreshDesktopCaches(where)) PrintError(warning);
+  return std::nullopt;
+}
+
+// A signal that came during the installation ends the run: it says why, the failure first.
+bool EndedBySignal(const std::optional<QString>& failure) {
+  const int signal = EndingSignal();
+  if (signal == 0) return false;
+  PrintError(failure ? *failure
+                     : QStringLiteral("Stopped by signal %1 after the installation was finished.")
+                           .arg(signal));
+  return true;
+}
+
 }  // namespace
 
 int RunInstallWithoutWindow(const QString& descriptionPath, const QString& uninstallerSource) {
   const InstallLocations where = InstallLocations::ForCurrentUser();
-  std::optional<QString> failure;
-  try {
-    InstallFromDescription(descriptionPath, where, {}, uninstallerSource);
-  } catch (const ESetupError& error) {
-    failure = error.Message();
-  } catch (const std::exception& error) {
-    failure = QString::fromLocal8Bit(error.what());
-  }
-  if (!failure) {
-    for (const QString& warning : RefreshDesktopCaches(where)) PrintError(warning);
-  }
-  if (const int signal = EndingSignal()) {
-    PrintError(failure ? *failure
-                       : QStringLiteral("Stopped by signal %1 after the installation was finished.")
-                             .arg(signal));
-    return 1;
-  }
+  QString installedName;
+  const std::optional<QString> failure = TryInstall(
+      [&] { return InstallFromDescription(descriptionPath, where, {}, uninstallerSource); }, where,
+      installedName);
+  if (EndedBySignal(failure)) return 1;
   if (failure) {
     PrintError(*failure);
     return 1;
@@ -76,30 +89,19 @@ int RunInstallSession(const QString& descriptionPath, const QString& uninstaller
 
   int status = 0;
   QTimer::singleShot(0, &window, [&] {
-    std::optional<QString> failure;
     QString installedName;
     const InstallLocations where = InstallLocations::ForCurrentUser();
-    try {
-      installedName = InstallFromDescription(descriptionPath, where,
-                                             [&window](int done, int total, const QString& step) {
-                                               window.ShowStep(done, total, step);
-                                               QApplication::processEvents();
-                                             },
-                                             uninstallerSource);
-    } catch (const ESetupError& error) {
-      failure = error.Message();
-    } catch (const std::exception& error) {
-      failure = QString::fromLocal8Bit(error.what());
-    }
-
-    if (!failure) {
-      for (const QString& warning : RefreshDesktopCaches(where)) PrintError(warning);
-    }
-    if (const int signal = EndingSignal()) {
-      PrintError(failure ? *failure
-                         : QStringLiteral("Stopped by signal %1 after the installation was "
-                                          "finished.")
-                               .arg(signal));
+    const std::optional<QString> failure = TryInstall(
+        [&] {
+          return InstallFromDescription(descriptionPath, where,
+                                        [&window](int done, int total, const QString& step) {
+                                          window.ShowStep(done, total, step);
+                                          QApplication::processEvents();
+                                        },
+                                        uninstallerSource);
+        },
+        where, installedName);
+    if (EndedBySignal(failure)) {
       status = 1;
       QApplication::exit(status);
       return;
