@@ -5,7 +5,7 @@
 
 namespace {
 
-// The main categories of the menu specification and the names desktops give their menus.
+// The freedesktop main menu categories and the names desktops give their menus.
 constexpr std::pair<const char*, const char*> kMenus[] = {
     {"AudioVideo", "Sound & Video"}, {"Audio", "Sound & Video"}, {"Video", "Sound & Video"},
     {"Development", "Programming"},  {"Education", "Education"}, {"Game", "Games"},

@@ -9,6 +9,6 @@ struct MenuPlace {
   QString category;  // the menu its first main category files it under, e.g. "Games"
 };
 
-// From a desktop entry's "Desktop Entry" group; the category is empty when it names no main
-// category of the menu specification.
+// From a desktop entry's "Desktop Entry" group; the category is empty when it names no
+// freedesktop main category.
 MenuPlace MenuPlaceOf(const QByteArray& desktopEntry);
