@@ -17,6 +17,7 @@
 #include "game/vornik_config.h"
 #include "record/held_clock.h"
 #include "record/recording_writer.h"
+#include "record/tests/replay_run.h"
 #include "record/tests/session_driver.h"
 #include "replay/script.h"
 #include "shell/settings_table.h"
@@ -96,17 +97,8 @@ class DesktopKeysSession : public ::testing::Test {
     });
   }
 
-  std::pair<int, std::string> Replay(const std::filesystem::path& script) {
-    const std::string command = "VORNIK_DEVICE_DIR='" + (folder_ / "replay").string() + "' '" +
-                                VORNIK_REPLAY_BINARY + "' --check '" + script.string() + "' 2>&1";
-    std::pair<int, std::string> outcome{-1, {}};
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return outcome;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe)) outcome.second += buffer;
-    const int raw = ::pclose(pipe);
-    outcome.first = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return outcome;
+  ReplayOutcome Replay(const std::filesystem::path& script) {
+    return RunReplay(folder_ / "replay", script);
   }
 
   // Records a session with `menuKeys`, driven by `drive` on a second thread.
@@ -173,7 +165,7 @@ TEST_F(DesktopKeysSession, WithMenuKeysAWholeSessionByTheKeyboardAloneReplaysAli
     Keys("Escape Up Return");  // the menu, round to Quit Game
   });
   const auto replayed = Replay(path_);
-  EXPECT_EQ(replayed.first, 0) << replayed.second;
+  EXPECT_EQ(replayed.status, 0) << replayed.output;
 }
 
 // Each panel gets the keys that would act with menu keys; a click then shows where things are.
@@ -198,7 +190,7 @@ TEST_F(DesktopKeysSession, WithoutMenuKeysTheSameKeysLeaveEveryPanelAsItWas) {
   });
   EXPECT_EQ(settingsTable.GetSavedLevel(), -1);
   const auto replayed = Replay(path_);
-  EXPECT_EQ(replayed.first, 0) << replayed.second;
+  EXPECT_EQ(replayed.status, 0) << replayed.output;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/os/window/keys.h"
 #include "record/held_clock.h"
 #include "record/recording_writer.h"
+#include "record/tests/replay_run.h"
 #include "record/tests/session_driver.h"
 #include "replay/script.h"
 #include "shell/settings_table.h"
@@ -54,19 +55,9 @@ class MenuKeysSessionTest : public ::testing::Test {
   }
 
   // The runner's exit status and output on `script`, with `options` before it.
-  std::pair<int, std::string> Replay(const std::filesystem::path& script,
-                                     const std::string& options = "--check") {
-    const std::string command = "VORNIK_DEVICE_DIR='" + (folder_ / "replay").string() + "' '" +
-                                VORNIK_REPLAY_BINARY + "' " + options + " '" + script.string() +
-                                "' 2>&1";
-    std::pair<int, std::string> outcome{-1, {}};
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return outcome;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe)) outcome.second += buffer;
-    const int raw = ::pclose(pipe);
-    outcome.first = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return outcome;
+  ReplayOutcome Replay(const std::filesystem::path& script,
+                       const std::string& options = "--check") {
+    return RunReplay(folder_ / "replay", script, options);
   }
 
   std::filesystem::path folder_;
@@ -189,17 +180,17 @@ TEST_F(MenuKeysSessionTest, KeysAloneAreRecordedAndTheRunnerPlaysThemToTheSameEn
             std::string::npos);
 
   const auto same = Replay(path);
-  EXPECT_EQ(same.first, 0) << same.second;
+  EXPECT_EQ(same.status, 0) << same.output;
 
   // Without its header line the same keys leave the panels alone, and the end differs.
   std::string without = text;
   without.erase(secondLine, kMenuKeysHeader.size() + 1);
   std::ofstream(folder_ / "without.txt", std::ios::binary) << without;
   const auto differs = Replay(folder_ / "without.txt");
-  EXPECT_EQ(differs.first, 1) << differs.second;
+  EXPECT_EQ(differs.status, 1) << differs.output;
   // ... unless the runner is told.
   const auto told = Replay(folder_ / "without.txt", "--check --menu-keys");
-  EXPECT_EQ(told.first, 0) << told.second;
+  EXPECT_EQ(told.status, 0) << told.output;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/os/window/keys.h"
 #include "record/held_clock.h"
 #include "record/recording_writer.h"
+#include "record/tests/replay_run.h"
 #include "record/tests/session_driver.h"
 #include "replay/script.h"
 #include "shell/settings_table.h"
@@ -29,11 +30,6 @@ struct SessionCase {
 
 // Keeps the test's listed name free of the case's pointer bytes, which change from run to run.
 void PrintTo(const SessionCase& session, std::ostream* out) { *out << session.name; }
-
-struct Outcome {
-  int status;
-  std::string output;
-};
 
 std::string ReadAll(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -69,17 +65,8 @@ class RecordedSessionTest : public ::testing::TestWithParam<SessionCase> {
     std::filesystem::remove_all(folder_);
   }
 
-  Outcome Replay(const std::filesystem::path& script) {
-    const std::string command = "VORNIK_DEVICE_DIR='" + (folder_ / "replay").string() + "' '" +
-                                VORNIK_REPLAY_BINARY + "' --check '" + script.string() + "' 2>&1";
-    Outcome outcome{-1, {}};
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return outcome;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe)) outcome.output += buffer;
-    const int raw = ::pclose(pipe);
-    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return outcome;
+  ReplayOutcome Replay(const std::filesystem::path& script) {
+    return RunReplay(folder_ / "replay", script);
   }
 
   void Drive(SessionDriver& d, RecordingGame& game);
@@ -201,7 +188,7 @@ TEST_P(RecordedSessionTest, TheRunnerPlaysTheRecordingToTheSameEnd) {
                                "\n# paused until here\ntick ", "\nvideo\n"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected;
 
-  const Outcome same = Replay(path);
+  const ReplayOutcome same = Replay(path);
   EXPECT_EQ(same.status, 0) << same.output;
 
   // The check can fail: one point more in the recorded end is found and named.
@@ -214,7 +201,7 @@ TEST_P(RecordedSessionTest, TheRunnerPlaysTheRecordingToTheSameEnd) {
   finalLine.replace(found.position(2), found.length(2), std::to_string(std::stoi(found[2]) + 1));
   changed.replace(finalAt, std::string::npos, finalLine);
   std::ofstream(folder_ / "changed.txt", std::ios::binary) << changed;
-  const Outcome differs = Replay(folder_ / "changed.txt");
+  const ReplayOutcome differs = Replay(folder_ / "changed.txt");
   EXPECT_EQ(differs.status, 1) << differs.output;
   EXPECT_NE(differs.output.find("differs at \"score\""), std::string::npos) << differs.output;
 
@@ -222,7 +209,7 @@ TEST_P(RecordedSessionTest, TheRunnerPlaysTheRecordingToTheSameEnd) {
   const std::size_t middle = text.rfind("\ntick ");
   ASSERT_NE(middle, std::string::npos);
   std::ofstream(folder_ / "cut.txt", std::ios::binary) << text.substr(0, middle + 4);
-  const Outcome cut = Replay(folder_ / "cut.txt");
+  const ReplayOutcome cut = Replay(folder_ / "cut.txt");
   EXPECT_EQ(cut.status, 2) << cut.output;
   EXPECT_NE(cut.output.find("the recording is cut off in the middle of this line"),
             std::string::npos)
