@@ -62,21 +62,29 @@ HRESULT Game::OnFrame(CGapiSurface& backBuffer, DWORD) {
 }
 
 void Game::DrawHud(DWORD now) {
-  hudSurface_.FillRect(nullptr, kBlack, 0, nullptr);
-  if (!rules_.ExitOpen()) {
+  const bool barShown = !rules_.ExitOpen();
+  LONG barWidth = 0;
+  if (barShown) {
     if (rules_.GameRunning() && !panels_.Showing() && !menuBeingBuilt_) rules_.TickAppleTimer(now);
-    LONG width = rules_.AppleTimeLeft() * kDisplayWidth / rules_.AppleTime();
-    if (width > 0) {
-      RECT bar{0, 0, width, kBarHeight};
-      hudSurface_.FillRect(&bar, kRed, 0, nullptr);
-    }
+    barWidth = rules_.AppleTimeLeft() * kDisplayWidth / rules_.AppleTime();
   }
-  DrawLine(hudSurface_, 2, 20, "Lives: %d, Apples: %d", rules_.Lives(), rules_.ApplesLeft());
-  DrawLine(hudSurface_, 2, 35, "Level: %d", rules_.Level());
-  DrawLine(hudSurface_, 2, 50, "Score: %d", rules_.Score());
-  DrawLine(hudSurface_, 2, 65, "Hi-Score: %d", rules_.HighScore());
-  hudSurface_.BltFast(95, 20, &padImages_[rules_.RequestedDirection()], nullptr, 0, nullptr);
+  const HudValues values{barShown,       barWidth,       rules_.Lives(),
+                         rules_.ApplesLeft(), rules_.Level(), rules_.Score(),
+                         rules_.HighScore(),  rules_.RequestedDirection(), soundOff_ != 0};
+  if (hudShown_ == values) return;  // it would draw the very same pixels
+  hudShown_ = values;
+
+  hudSurface_.FillRect(nullptr, kBlack, 0, nullptr);
+  if (barWidth > 0) {
+    RECT bar{0, 0, barWidth, kBarHeight};
+    hudSurface_.FillRect(&bar, kRed, 0, nullptr);
+  }
+  DrawLine(hudSurface_, 2, 20, "Lives: %d, Apples: %d", values.lives, values.applesLeft);
+  DrawLine(hudSurface_, 2, 35, "Level: %d", values.level);
+  DrawLine(hudSurface_, 2, 50, "Score: %d", values.score);
+  DrawLine(hudSurface_, 2, 65, "Hi-Score: %d", values.highScore);
+  hudSurface_.BltFast(95, 20, &padImages_[values.requestedDirection], nullptr, 0, nullptr);
   hudSurface_.BltFast(180, 20, &menuButtonImage_, nullptr, 0, nullptr);
-  hudSurface_.BltFast(210, 55, soundOff_ != 0 ? &soundOffIcon_ : &soundOnIcon_, nullptr,
+  hudSurface_.BltFast(210, 55, values.soundOff ? &soundOffIcon_ : &soundOnIcon_, nullptr,
                       GDBLTFAST_KEYSRC, nullptr);
 }

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -150,6 +151,16 @@ class Game : public GameShell, private RulesEffects {
   CGapiSurface menuButtonImage_;
   CGapiSurface soundOffIcon_;
   CGapiSurface soundOnIcon_;
+  // What the HUD surface shows, so that a frame with the same values leaves it as it is (the
+  // frame thread's; none until it is first drawn on new surfaces).
+  struct HudValues {
+    bool barShown;
+    LONG barWidth;
+    std::int32_t lives, applesLeft, level, score, highScore, requestedDirection;
+    bool soundOff;
+    bool operator==(const HudValues&) const = default;
+  };
+  std::optional<HudValues> hudShown_;
 
   std::atomic<bool> menuBeingBuilt_{false};
   std::atomic<bool> titleShowing_{true};

@@ -68,6 +68,7 @@ HRESULT Game::CreatePictures(HINSTANCE instance) {
     check(LoadKeyedImage(picture.appleImage, instance, kAppleId, kBinType));
     check(LoadKeyedImage(titlePicture_, instance, kTitleId, kBinType));
     check(MakeKeyedBlank(hudSurface_, kDisplayWidth, kHudHeight));
+    hudShown_.reset();
     for (int i = 0; i < 4; ++i)
       check(LoadKeyedImage(padImages_[i], instance, kPadIds[i], kButtonsType));
     check(LoadKeyedImage(menuButtonImage_, instance, kMenuButtonId, kButtonsType));

@@ -12,11 +12,13 @@ ImageButton::ImageButton(HINSTANCE instance, DWORD normalId, DWORD pressedId)
 
 void ImageButton::Press() {
   pressed_ = true;
+  ++faceChanges_;
   face_.BltFast(0, 0, &pressedImage_, nullptr, GDBLTFAST_KEYSRC, nullptr);
 }
 
 void ImageButton::Release() {
   pressed_ = false;
+  ++faceChanges_;
   face_.BltFast(0, 0, &normalImage_, nullptr, GDBLTFAST_KEYSRC, nullptr);
 }
 

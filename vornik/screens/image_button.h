@@ -21,6 +21,8 @@ class ImageButton {
   DWORD PressedId() const { return pressedId_; }
   bool Pressed() const { return pressed_; }
   CGapiSurface& Face() { return face_; }
+  // Counts the changes of the face (each press and release draws it again).
+  unsigned FaceChanges() const { return faceChanges_; }
 
   LONG x = 0, y = 0;
 
@@ -32,4 +34,5 @@ class ImageButton {
   DWORD pressedId_;
   CGapiSurface face_;
   bool pressed_ = false;
+  unsigned faceChanges_ = 0;
 };

@@ -105,9 +105,23 @@ void Panel::BuildFrame() {
   stretch(RightEdge, w - W(topRight), H(topRight), w, h - H(bottomRight));
   stretch(BottomRight, w - W(topRight), h - H(bottomRight), w, h);
   workSurface_.BltFast(0, 0, &frameSurface_, nullptr, GDBLTFAST_KEYSRC, nullptr);
+  ++frameBuilds_;
+}
+
+Panel::Composition Panel::Current() const {
+  Composition now{text_, chosen_, takesKeys_, frameBuilds_, {}};
+  now.buttons.reserve(buttons_.size());
+  for (const auto& button : buttons_) {
+    now.buttons.push_back({static_cast<LONG>(button->Id()), button->x, button->y,
+                           static_cast<LONG>(button->FaceChanges())});
+  }
+  return now;
 }
 
 void Panel::Refresh() {
+  Composition now = Current();
+  if (composed_ == now) return;
+  composed_ = std::move(now);
   workSurface_.BltFast(0, 0, &frameSurface_, nullptr, GDBLTFAST_KEYSRC, nullptr);
   for (const auto& button : buttons_) {
     workSurface_.BltFast(button->x, button->y, &button->Face(), nullptr, GDBLTFAST_KEYSRC, nullptr);

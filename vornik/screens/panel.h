@@ -1,10 +1,12 @@
 #pragma once
 // A framed box with one line of text and a column of image buttons, drawn translucently over the
-// scene. The frame is stretched from seven pieces; everything is recomposed on every Draw.
+// scene. The frame is stretched from seven pieces; every Draw composes the box again when
+// anything in it changed since the last.
 
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +85,20 @@ class Panel {
 
   // The ring around the chosen button, in the frame's own rim colours.
   void DrawChoiceRing();
+
+  // What a composition is made of. Composing the same again would paint the very same pixels
+  // (each layer paints fixed pixels over the last), so Refresh skips it.
+  struct Composition {
+    std::u16string text;
+    std::size_t chosen = 0;
+    bool takesKeys = false;
+    unsigned frameBuilds = 0;
+    std::vector<std::array<LONG, 4>> buttons;  // id, x, y, face changes
+    bool operator==(const Composition&) const = default;
+  };
+  Composition Current() const;
+  std::optional<Composition> composed_;
+  unsigned frameBuilds_ = 0;
 
   DWORD heldButtonId_ = 0;
   LONG width_, height_;

@@ -64,6 +64,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vornik_page_state() {
   return json.c_str();
 }
 
+// 1 while a game runs with nothing over it (no title, menu or box), else 0: the page listens for
+// gamepads only outside such a run, or while one is in use (web/page_controls.js).
+extern "C" EMSCRIPTEN_KEEPALIVE int vornik_page_in_play() {
+  std::lock_guard<std::mutex> hold(playingLock);
+  if (!playing) return 0;
+  const GameSnapshot shot = playing->Snapshot();
+  return shot.gameRunning && !shot.titleShowing && shot.panels.empty() ? 1 : 0;
+}
+
 int main(int argc, char** argv) {
   // No thread of the game is ever cancelled; a thread that may be waits in slices of 100 ms to
   // look, and the message loop waits here for its events and messages most of the time.

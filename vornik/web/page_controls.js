@@ -61,12 +61,34 @@ if (typeof window !== 'undefined') {
     padsPolled = pads.some((pad) => pad.connected);
     if (padsPolled) requestAnimationFrame(pollPads);
   };
-  window.addEventListener('gamepadconnected', () => {
+  // Chromium polls for pads many times a second for as long as a page listens for one to
+  // connect: most of a percent of a core, as much as the game's own drawing. A pad makes itself
+  // known with a press, which a player makes at the title, a menu or a box; so the page listens
+  // while one of those is up and while a pad is in use, and not while a game runs under the keys
+  // or the stylus (the menu key, a box or the game's end brings the listening back). Looked at
+  // twice a second.
+  const padConnected = () => {
     if (!padsPolled) {
       padsPolled = true;
       requestAnimationFrame(pollPads);
     }
-  });
+  };
+  Module.vornikPadListening = false;
+  const listenForPads = (on) => {
+    if (on === Module.vornikPadListening) return;
+    Module.vornikPadListening = on;
+    if (on) window.addEventListener('gamepadconnected', padConnected);
+    else window.removeEventListener('gamepadconnected', padConnected);
+  };
+  const padWatch = setInterval(() => {
+    if (Module.vornikEnded) {
+      listenForPads(false);
+      clearInterval(padWatch);
+      return;
+    }
+    listenForPads(padsPolled || !runtimeInitialized || !Module._vornik_page_in_play());
+  }, 500);
+  listenForPads(true);
 
   // The game's end (Quit Game, or an error that stopped it): the page says so and offers to
   // start it again.

@@ -181,6 +181,37 @@ TEST(PanelChoice, TheRingSurroundsTheChosenButtonAndLeavesItsPictureAlone) {
   EXPECT_EQ(CountDifferent(a, hidden->WorkSurface()), 0);
 }
 
+// A Draw composes the box again only when something in it changed: after each change, a panel
+// kept and drawn all along shows what a panel brought to that state at once shows.
+TEST(PanelChoice, EachChangeShowsAtTheNextDrawOfAPanelDrawnAllAlong) {
+  using Change = void (*)(Panel&);
+  const Change changes[] = {
+      [](Panel& p) { p.SetText(u"Paused"); },
+      [](Panel& p) { p.ButtonAt(0)->Press(); },
+      [](Panel& p) { p.ButtonAt(0)->Release(); },
+      [](Panel& p) { p.ButtonAt(1)->Press(); },
+      [](Panel& p) { p.ButtonAt(1)->x += 3; },
+      [](Panel& p) { p.TakeKeys(Keys()); },
+      [](Panel& p) { p.MoveChoice(2); },
+      [](Panel& p) { p.SetText(u""); },
+  };
+  CGapiSurface screen, fresh;
+  ASSERT_EQ(GD_OK, screen.CreateSurface(GDSURFACE_SYSTEMMEMORY, 240, 320));
+  ASSERT_EQ(GD_OK, fresh.CreateSurface(GDSURFACE_SYSTEMMEMORY, 240, 320));
+  auto kept = BuildMainMenu(Program(), true);
+  kept->Draw(screen);
+  for (std::size_t done = 1; done <= std::size(changes); ++done) {
+    changes[done - 1](*kept);
+    screen.FillRect(nullptr, 0x204060, 0, nullptr);
+    kept->Draw(screen);
+    auto brought = BuildMainMenu(Program(), true);
+    for (std::size_t i = 0; i < done; ++i) changes[i](*brought);
+    fresh.FillRect(nullptr, 0x204060, 0, nullptr);
+    brought->Draw(fresh);
+    EXPECT_EQ(CountDifferent(screen, fresh), 0) << "after change " << done;
+  }
+}
+
 struct RingCase {
   const char* reference;
   std::function<std::unique_ptr<Panel>()> build;

@@ -14,6 +14,7 @@ from page_test import ANYWHERE, HEIGHT, WIDTH, PageCase
 LINE = "document.getElementById('message').textContent"
 QUIT_GAME = (120, 155)  # the main menu without a game: (60, 140)-(180, 170)
 MAIN_MENU = 2
+RESUME = 142  # the main menu's button over a game
 # A made-up gamepad of the standard mapping, whose buttons the test presses.
 FAKE_PAD = """
 window.testPad = { index: 0, id: 'test pad', connected: true, mapping: 'standard', axes: [0, 0],
@@ -90,19 +91,48 @@ class WindowTest(PageCase):
         self.browser.key("F11", key_code=122)
         self.browser.wait_for("document.fullscreenElement === null", 10, "the window again")
 
+    def press_pad(self, button, expectation, what):
+        self.browser.evaluate(f"testPad.buttons[{button}].pressed = true")
+        self.browser.wait_for(expectation, 10, what)
+        self.browser.evaluate(f"testPad.buttons[{button}].pressed = false")
+
     def test_a_gamepad_steers_with_its_d_pad_and_opens_the_menu_with_start(self):
         self.browser.send("Page.addScriptToEvaluateOnNewDocument", {"source": FAKE_PAD})
         self.open()
-        self.start_a_game()
+        # The pad makes itself known at the title, where a player picks it up.
+        self.browser.wait_for("Module.vornikPadListening", 10, "listening at the title")
         self.browser.evaluate("window.dispatchEvent(new Event('gamepadconnected')), true")
+        self.start_a_game()
         for button, direction in ((14, 3), (12, 0), (15, 1), (13, 2)):  # left, up, right, down
-            self.browser.evaluate(f"testPad.buttons[{button}].pressed = true")
-            self.browser.wait_for(f"Module.vornikState().requested_direction === {direction}", 10,
-                                  f"the D-pad's button {button}")
-            self.browser.evaluate(f"testPad.buttons[{button}].pressed = false")
+            self.press_pad(button, f"Module.vornikState().requested_direction === {direction}",
+                           f"the D-pad's button {button}")
+        self.assertTrue(self.browser.evaluate("Module.vornikPadListening"))  # a pad in use
+        self.press_pad(9, f"Module.vornikState().panels.some(p => p.kind === {MAIN_MENU})",
+                       "the menu from Start")
+
+    def test_the_page_listens_for_pads_except_while_a_game_runs_without_one(self):
+        self.browser.send("Page.addScriptToEvaluateOnNewDocument", {"source": FAKE_PAD})
+        self.open()
+        self.start_a_game()
+        self.browser.wait_for("!Module.vornikPadListening", 10, "no listening in a run")
+        # A pad's first press in the run is not seen: the browser was not asked to look.
+        self.browser.evaluate("window.dispatchEvent(new Event('gamepadconnected')), true")
         self.browser.evaluate("testPad.buttons[9].pressed = true")
+        time.sleep(1)
+        self.assertEqual(self.state()["panels"], [])
+        self.browser.evaluate("testPad.buttons[9].pressed = false")
+        self.browser.key("Escape", key_code=27)  # the menu key, from the keyboard
         self.browser.wait_for(f"Module.vornikState().panels.some(p => p.kind === {MAIN_MENU})", 10,
-                              "the menu from Start")
+                              "the menu from the keyboard")
+        self.browser.wait_for("Module.vornikPadListening", 10, "listening at the menu")
+        self.browser.evaluate("window.dispatchEvent(new Event('gamepadconnected')), true")
+        # Back in the run, the pad found at the menu steers, and the page still looks at it.
+        rects = {b["id"]: b["rect"] for p in self.state()["panels"] for b in p["buttons"]}
+        left, top, right, bottom = rects[RESUME]
+        self.tap_display(((left + right) // 2, (top + bottom) // 2))
+        self.browser.wait_for("Module.vornikState().panels.length === 0", 10, "the run again")
+        self.press_pad(14, "Module.vornikState().requested_direction === 3", "the D-pad after it")
+        self.assertTrue(self.browser.evaluate("Module.vornikPadListening"))
 
 
 if __name__ == "__main__":

@@ -50,6 +50,26 @@ INSTANTIATE_TEST_SUITE_P(
                       ColourCase{"ten_bit_red", kXrgb2101010, 0xF800, 0x3FF00000}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// A frame shown at its own width is converted without the tables: every colour must still come
+// out as Convert gives it, in each kind of layout (the wide one keeps the tables).
+TEST(FrameScalerOwnWidth, EveryColourComesOutAsConvertGivesIt) {
+  std::vector<std::uint16_t> frame(kWidth * kHeight);
+  for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<std::uint16_t>(i);
+  for (const PixelLayout32& layout : {kXrgb, kAbgr, kXrgb2101010}) {
+    FrameScaler scaler(layout);
+    std::vector<std::uint32_t> target(frame.size());
+    scaler.Draw(frame.data(), target.data(), kWidth, 0, 0, kWidth, kHeight);
+    int wrong = 0;
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+      if (target[i] != scaler.Convert(frame[i]) && wrong++ < 5) {
+        ADD_FAILURE() << "colour 0x" << std::hex << frame[i] << " in the layout with red at "
+                      << std::dec << layout.redShift;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 struct ScaleCase {
   const char* label;
   int targetWidth, targetHeight;

@@ -209,7 +209,7 @@ namespace {
 // one not yet taken, and is never written into the one the browser may be reading.
 std::vector<std::uint32_t> pictures[2];
 std::atomic<int> handedOver{-1};
-int lastHandedOver = 1;
+int lastHandedOver = 1;  // under the window's frame lock
 
 }  // namespace
 
@@ -220,21 +220,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const std::uint32_t* vornik_page_take_picture() 
 }
 
 void PageWindow::Present() {
-  int into;
   {
     std::lock_guard<std::mutex> hold(frameLock_);
     // Before the game's first frame there is nothing worth showing.
-    if (!frameSubmitted_ || input_.minimized) return;
-    into = handedOver.exchange(-1, std::memory_order_acquire);  // not taken yet: written again
+    if (!frameSubmitted_ || hidden_) return;
+    int into = handedOver.exchange(-1, std::memory_order_acquire);  // not taken yet: written again
     if (into < 0) into = 1 - lastHandedOver;
     std::vector<std::uint32_t>& rgba = pictures[into];
     rgba.resize(static_cast<std::size_t>(kDisplayWidth) * kDisplayHeight);
     scaler_->Draw(frame_.data(), rgba.data(), kDisplayWidth, 0, 0, kDisplayWidth, kDisplayHeight);
     frameDirty_ = false;
+    lastHandedOver = into;
+    handedOver.store(into, std::memory_order_release);
   }
   FinishSetup();
-  lastHandedOver = into;
-  handedOver.store(into, std::memory_order_release);
   MAIN_THREAD_ASYNC_EM_ASM({ Module.vornikPresent(); });
 }
 
@@ -245,7 +244,9 @@ void PageWindow::Pump(const PostHostMessage& post) {
     taken.swap(pageEvents);
   }
   for (const PageEvent& event : taken) {
-    if (TranslatePageEvent(event, input_, post) == HostAction::Present) Present();
+    const HostAction action = TranslatePageEvent(event, input_, post);
+    hidden_ = input_.minimized;
+    if (action == HostAction::Present) Present();
     SetCursor(input_.cursorX, input_.cursorY);
   }
   bool dirty;

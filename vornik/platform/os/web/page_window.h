@@ -3,6 +3,7 @@
 // display is drawn onto the canvas, the page's keys, mouse and touches become the handheld's
 // messages; the page itself (web/page.js) scales the canvas.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -27,10 +28,15 @@ class PageWindow final : public HostWindow {
 
  private:
   friend class HostWindow;
+  // A new frame goes to the browser's thread straight from the game's frame thread: waking the
+  // main thread to hand it on cost a thread switch per frame.
+  void FrameArrived() override { Present(); }
+  // Any thread.
   void Present();
   void UpdateLayout();
 
   std::unique_ptr<FrameScaler> scaler_;  // into the page's RGBA
-  HostInputState input_;
-  bool setupDone_ = false;
+  HostInputState input_;                 // the main thread's
+  std::atomic<bool> hidden_{false};      // input_.minimized, for the presenting threads
+  std::atomic<bool> setupDone_{false};
 };

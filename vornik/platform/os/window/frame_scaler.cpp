@@ -15,6 +15,18 @@ constexpr std::uint32_t Widen6(std::uint32_t v) {
   return (v << 2) | (v >> 4);
 }
 
+// The tables' value for `pixel` in a layout of 8-bit channels, by arithmetic. Each channel is
+// placed by a multiplication with 1 << its shift, kept in the scaler: the compiler would make a
+// shift of a multiplication it saw was by a power of two, and WebAssembly's vectors shift by a
+// variable one lane at a time.
+inline std::uint32_t ConvertEightBit(std::uint32_t pixel, std::uint32_t redPlace,
+                                     std::uint32_t greenPlace, std::uint32_t bluePlace,
+                                     std::uint32_t fill) {
+  const std::uint32_t red = pixel >> 11, green = (pixel >> 5) & 0x3F, blue = pixel & 0x1F;
+  return (Widen5(red) * redPlace) | (Widen6(green) * greenPlace) | (Widen5(blue) * bluePlace) |
+         fill;
+}
+
 // A negative loss is a channel wider than 8 bits: the value is widened instead.
 std::uint32_t Place(std::uint32_t value8, int shift, int loss) {
   std::uint32_t value = loss >= 0 ? value8 >> loss : (value8 << -loss) | (value8 >> (8 + loss));
@@ -23,7 +35,12 @@ std::uint32_t Place(std::uint32_t value8, int shift, int loss) {
 
 }  // namespace
 
-FrameScaler::FrameScaler(const PixelLayout32& layout) {
+FrameScaler::FrameScaler(const PixelLayout32& layout)
+    : eightBit_(layout.redLoss == 0 && layout.greenLoss == 0 && layout.blueLoss == 0),
+      redPlace_(1u << layout.redShift),
+      greenPlace_(1u << layout.greenShift),
+      bluePlace_(1u << layout.blueShift),
+      fill_(layout.fill) {
   for (std::uint32_t v = 0; v < 32; ++v) {
     red_[v] = Place(Widen5(v), layout.redShift, layout.redLoss) | layout.fill;
     blue_[v] = Place(Widen5(v), layout.blueShift, layout.blueLoss);
@@ -48,7 +65,13 @@ void FrameScaler::Draw(const std::uint16_t* frame, std::uint32_t* target, int pi
       continue;
     }
     const std::uint16_t* from = frame + source * kDisplayWidth;
-    for (int dx = 0; dx < width; ++dx) row[dx] = Convert(from[column[dx]]);
+    if (eightBit_ && width == kDisplayWidth) {
+      for (int dx = 0; dx < width; ++dx) {
+        row[dx] = ConvertEightBit(from[dx], redPlace_, greenPlace_, bluePlace_, fill_);
+      }
+    } else {
+      for (int dx = 0; dx < width; ++dx) row[dx] = Convert(from[column[dx]]);
+    }
     previousSource = source;
     previousRow = row;
   }

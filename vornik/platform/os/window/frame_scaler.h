@@ -32,4 +32,9 @@ class FrameScaler {
   std::array<std::uint32_t, 32> red_{};  // the fill is folded into red
   std::array<std::uint32_t, 64> green_{};
   std::array<std::uint32_t, 32> blue_{};
+  // 8-bit channels (every layout but the wide ones): a row shown at its own width is converted
+  // by shifts instead of the tables, which the compiler turns into vector code.
+  bool eightBit_ = false;
+  std::uint32_t redPlace_, greenPlace_, bluePlace_;  // 1 << each channel's shift
+  std::uint32_t fill_;
 };

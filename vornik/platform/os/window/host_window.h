@@ -61,6 +61,9 @@ class HostWindow : public FrameSink {
     cursorX_ = x;
     cursorY_ = y;
   }
+  // On the handing-over thread, after a new frame arrived: runs `frameReady`, so that the main
+  // thread presents it. A face that can show a frame from any thread presents it here instead.
+  virtual void FrameArrived();
 
   // The frame handover, guarded by frameLock_.
   mutable std::mutex frameLock_;

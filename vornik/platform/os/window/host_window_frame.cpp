@@ -28,6 +28,10 @@ void HostWindow::SubmitFrame(const std::uint16_t* pixels, int width, int height,
     frameDirty_ = true;
     frameSubmitted_ = true;
   }
+  FrameArrived();
+}
+
+void HostWindow::FrameArrived() {
   if (frameReady_) frameReady_();
 }
 
