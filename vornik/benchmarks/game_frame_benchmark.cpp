@@ -1,5 +1,6 @@
 // One frame of the game with the five-button main menu open over a running game, to set against
-// the copy of one frame (BM_CopyOneFrame) in the same run.
+// the copy of one frame (BM_CopyOneFrame) in the same run: drawn anew (as after a pause), and as
+// the frames after the first find it, with nothing changed.
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-void BM_OnFrameWithMainMenu(benchmark::State& state) {
+void OnFrameWithMainMenu(benchmark::State& state, DWORD frameFlags) {
   // The game reads and writes its settings: keep them away from the user's device folder.
   char folder[] = "/tmp/vornik-bench-XXXXXX";
   if (!mkdtemp(folder)) {
@@ -37,13 +38,21 @@ void BM_OnFrameWithMainMenu(benchmark::State& state) {
     game.ShowMainMenu();
     if (game.TopmostPanel()->ButtonCount() != 5) state.SkipWithError("not the in-game menu");
     for (auto _ : state) {
-      game.OnFrame(backBuffer, 0);
+      game.OnFrame(backBuffer, frameFlags);
       benchmark::DoNotOptimize(backBuffer.Pixels());
       benchmark::ClobberMemory();
     }
   }
   std::filesystem::remove_all(folder);
 }
+void BM_OnFrameWithMainMenu(benchmark::State& state) {
+  OnFrameWithMainMenu(state, kFrameAfterPause);
+}
 BENCHMARK(BM_OnFrameWithMainMenu)->Unit(benchmark::kMicrosecond);
+
+void BM_OnFrameWithMainMenuAtRest(benchmark::State& state) {
+  OnFrameWithMainMenu(state, 0);
+}
+BENCHMARK(BM_OnFrameWithMainMenuAtRest)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -34,30 +34,54 @@ void Game::StepIfDue(DWORD now) {
   ShowRulesMessage(rules_.StepIfDue(now));
 }
 
-HRESULT Game::OnFrame(CGapiSurface& backBuffer, DWORD) {
+HRESULT Game::OnFrame(CGapiSurface& backBuffer, DWORD frameFlags) {
   DWORD now = GetTickCount();
   StepIfDue(now);
   rules_.DrawPlayfieldIfStale();
+  DrawHud(now);
+  const bool title = !rules_.GameRunning() && titleShowing_;
+  // The frame the title ends in opens the main menu between the layers: it is always drawn.
+  const bool titleEnds = title && now - titleStartTick_ > kTitleMilliseconds;
+
+  std::optional<FrameLayers> layers;
+  bool panelShown = false;
+  if (!titleEnds) {
+    layers = FrameLayers{backBuffer.Pixels(), static_cast<LONG>(backBuffer.Pitch()),
+                         rules_.Picture().playfieldDraws, hudDraws_, title};
+    panelShown = panels_.Showing();
+    if (panelShown) {
+      rules_.FreezeAppleClock(now);
+      panels_.Lock();
+      if (Panel* top = panels_.Topmost()) {
+        top->Refresh();
+        layers->panelComposition = top->CompositionNumber();
+        layers->panelX = top->X();
+        layers->panelY = top->Y();
+      }
+      panels_.Unlock();
+    }
+    const bool afterPause = (frameFlags & kFrameAfterPause) != 0;
+    screenLeft_ = !afterPause && layers == lastLayers_;
+    if (screenLeft_) return S_OK;
+  }
+  screenLeft_ = false;
 
   backBuffer.BltFast(0, 0, &rules_.Picture().playfieldSurface, nullptr, GDBLTFAST_KEYSRC, nullptr);
-  DrawHud(now);
   backBuffer.BltFast(0, kHudTop, &hudSurface_, nullptr, GDBLTFAST_KEYSRC, nullptr);
-
-  if (!rules_.GameRunning() && titleShowing_) {
-    backBuffer.BltFast(0, 0, &titlePicture_, nullptr, GDBLTFAST_KEYSRC, nullptr);
-    if (now - titleStartTick_ > kTitleMilliseconds) {
-      titleShowing_ = false;
-      ShowMainMenu();
-    }
+  if (title) backBuffer.BltFast(0, 0, &titlePicture_, nullptr, GDBLTFAST_KEYSRC, nullptr);
+  if (titleEnds) {
+    titleShowing_ = false;
+    ShowMainMenu();
+    panelShown = panels_.Showing();
+    if (panelShown) rules_.FreezeAppleClock(now);
   }
-
-  if (panels_.Showing()) {
-    rules_.FreezeAppleClock(now);
+  if (panelShown) {
     // Held until the panel is drawn, so the window thread cannot close it meanwhile.
     panels_.Lock();
     if (Panel* top = panels_.Topmost()) top->Draw(backBuffer);
     panels_.Unlock();
   }
+  lastLayers_ = layers;
   return S_OK;
 }
 
@@ -73,6 +97,7 @@ void Game::DrawHud(DWORD now) {
                          rules_.HighScore(),  rules_.RequestedDirection(), soundOff_ != 0};
   if (hudShown_ == values) return;  // it would draw the very same pixels
   hudShown_ = values;
+  ++hudDraws_;
 
   hudSurface_.FillRect(nullptr, kBlack, 0, nullptr);
   if (barWidth > 0) {

@@ -104,6 +104,9 @@ class Game : public GameShell, private RulesEffects {
   // Told of every sound played and theme file written; null for nobody.
   void SetEventListener(GameEvents* listener) { listener_ = listener; }
 
+  // Whether the last frame found the screen at rest and left it as it was (frame thread).
+  bool ScreenLeftAsItWas() const { return screenLeft_; }
+
   // Touch areas of the HUD strip, screen pixels, right and bottom exclusive.
   static constexpr RECT kPadArea{95, 260, 145, 310};
   static constexpr RECT kMenuButtonArea{180, 260, 230, 285};
@@ -161,6 +164,24 @@ class Game : public GameShell, private RulesEffects {
     bool operator==(const HudValues&) const = default;
   };
   std::optional<HudValues> hudShown_;
+  std::uint32_t hudDraws_ = 0;
+
+  // What a frame draws the screen from: the screen and each layer's count of drawings. The
+  // playfield and HUD layers cover the whole screen with opaque pixels, so the picture depends
+  // on the layers alone: a frame of the same layers as the last one drawn would paint the very
+  // same picture again, and leaves the screen as it is. The frame thread's; none after new
+  // surfaces.
+  struct FrameLayers {
+    const std::uint16_t* screen = nullptr;
+    LONG pitch = 0;
+    std::uint32_t playfieldDraws = 0, hudDraws = 0;
+    bool title = false;
+    unsigned panelComposition = 0;  // the top panel's (0: none)
+    LONG panelX = 0, panelY = 0;
+    bool operator==(const FrameLayers&) const = default;
+  };
+  std::optional<FrameLayers> lastLayers_;
+  bool screenLeft_ = false;
 
   std::atomic<bool> menuBeingBuilt_{false};
   std::atomic<bool> titleShowing_{true};

@@ -69,6 +69,7 @@ HRESULT Game::CreatePictures(HINSTANCE instance) {
     check(LoadKeyedImage(titlePicture_, instance, kTitleId, kBinType));
     check(MakeKeyedBlank(hudSurface_, kDisplayWidth, kHudHeight));
     hudShown_.reset();
+    lastLayers_.reset();
     for (int i = 0; i < 4; ++i)
       check(LoadKeyedImage(padImages_[i], instance, kPadIds[i], kButtonsType));
     check(LoadKeyedImage(menuButtonImage_, instance, kMenuButtonId, kButtonsType));

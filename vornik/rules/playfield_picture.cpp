@@ -44,4 +44,5 @@ void PlayfieldPicture::DrawPlayfield(const Grid& grid, const CSnake& snake) {
     playfieldSurface.BltFast(kCellPixels * cell.x, kCellPixels * cell.y, &Sprite(cell.sprite),
                              nullptr, GDBLTFAST_KEYSRC, nullptr);
   }
+  ++playfieldDraws;
 }

@@ -3,6 +3,8 @@
 // of walls, apples and snake that each step redraws from it.
 
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <span>
 
 #include "platform/kit/gapidraw.h"
@@ -28,4 +30,7 @@ struct PlayfieldPicture {
   void OpenExit();
   // Map layer, apples and snake, head first so that a later cell covers an earlier one.
   void DrawPlayfield(const Grid& grid, const CSnake& snake);
+  // Counts the playfield layer's drawings (the frame draws it onto the screen again only when
+  // something changed).
+  std::atomic<std::uint32_t> playfieldDraws{0};
 };

@@ -1,5 +1,6 @@
 #include "screens/panel.h"
 
+#include <atomic>
 #include <utility>
 
 #include "screens/keyed_surface.h"
@@ -35,6 +36,8 @@ void Frame(CGapiSurface& target, RECT outer, LONG thickness, COLORREF colour) {
                         {outer.right - thickness, outer.top, outer.right, outer.bottom}};
   for (const RECT& side : sides) target.FillRect(&side, colour, 0, nullptr);
 }
+
+std::atomic<unsigned> compositionsMade{0};
 
 // A negative size makes no surface rather than a huge one.
 DWORD SurfaceSide(LONG side) {
@@ -122,6 +125,7 @@ void Panel::Refresh() {
   Composition now = Current();
   if (composed_ == now) return;
   composed_ = std::move(now);
+  compositionNumber_ = ++compositionsMade;
   workSurface_.BltFast(0, 0, &frameSurface_, nullptr, GDBLTFAST_KEYSRC, nullptr);
   for (const auto& button : buttons_) {
     workSurface_.BltFast(button->x, button->y, &button->Face(), nullptr, GDBLTFAST_KEYSRC, nullptr);

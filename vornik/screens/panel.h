@@ -50,6 +50,9 @@ class Panel {
   void BuildFrame();
   void Refresh();
   void Draw(CGapiSurface& backBuffer);
+  // The last composition Refresh made, for a screen drawn again only when something changed:
+  // a number no other composition in this run has, of this panel or another.
+  unsigned CompositionNumber() const { return compositionNumber_; }
   // The composed picture of the last Refresh.
   CGapiSurface& WorkSurface() { return workSurface_; }
 
@@ -86,20 +89,6 @@ class Panel {
   // The ring around the chosen button, in the frame's own rim colours.
   void DrawChoiceRing();
 
-  // What a composition is made of. Composing the same again would paint the very same pixels
-  // (each layer paints fixed pixels over the last), so Refresh skips it.
-  struct Composition {
-    std::u16string text;
-    std::size_t chosen = 0;
-    bool takesKeys = false;
-    unsigned frameBuilds = 0;
-    std::vector<std::array<LONG, 4>> buttons;  // id, x, y, face changes
-    bool operator==(const Composition&) const = default;
-  };
-  Composition Current() const;
-  std::optional<Composition> composed_;
-  unsigned frameBuilds_ = 0;
-
   DWORD heldButtonId_ = 0;
   LONG width_, height_;
   LONG x_ = 0, y_ = 0;
@@ -114,4 +103,19 @@ class Panel {
   bool takesKeys_ = false;
   GDKEYLIST keys_{};
   DWORD pressedByKey_ = 0;
+
+  // What a composition is made of. Composing the same again would paint the very same pixels
+  // (each layer paints fixed pixels over the last), so Refresh skips it.
+  struct Composition {
+    std::u16string text;
+    std::size_t chosen = 0;
+    bool takesKeys = false;
+    unsigned frameBuilds = 0;
+    std::vector<std::array<LONG, 4>> buttons;  // id, x, y, face changes
+    bool operator==(const Composition&) const = default;
+  };
+  Composition Current() const;
+  std::optional<Composition> composed_;
+  unsigned frameBuilds_ = 0;
+  unsigned compositionNumber_ = 0;
 };
