@@ -11,18 +11,23 @@ popup, have renderers too) and all of Chromium's processes together; then the ra
 desktop game and the page's time from navigation to its first frame. Beside the playing page, in
 each run, a bare page of the same size (the floor page) puts a 240x320 picture on a canvas at the
 frame rate the playing page showed, paced by setTimeout: the least any page showing those frames
-costs. Medians of RUNS at the end, with the targets: all of Chromium within 1.2x of the floor
+costs. It is served as the page is, from 127.0.0.1 with the same isolating headers (a page at an
+address costs the browser's own process more than about:blank does); its figures at about:blank,
+where earlier runs put it, follow for comparison. Medians of RUNS at the end, with the targets: all of Chromium within 1.2x of the floor
 page playing, the page's renderer at the idle menu within 2x of the desktop game's.
 
 usage: measure_page.py PAGE_DIR VORNIK CHROMIUM [SECONDS] [RUNS]
 """
+import http.server
 import os
 import select
 import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
+import urllib.parse
 
 from cdp import Browser
 import page_test
@@ -190,12 +195,44 @@ FLOOR_PAGE = """<!doctype html>
 </body>"""
 
 
-def floor_scene(browser, fps, seconds):
-    """The floor page at `fps`: (renderer %, all of Chromium %, frames shown a second)."""
-    browser.open("about:blank")
-    tree = browser.send("Page.getFrameTree")
-    browser.send("Page.setDocumentContent", {"frameId": tree["frameTree"]["frame"]["id"],
-                                             "html": FLOOR_PAGE.replace("FPS", f"{fps:.3f}")})
+class FloorServer:
+    """The floor page at http://127.0.0.1:PORT/?fps=F, with the headers the page is served with."""
+
+    class Handler(http.server.BaseHTTPRequestHandler):
+        def do_GET(self):
+            fps = urllib.parse.parse_qs(urllib.parse.urlparse(self.path).query).get("fps", ["18"])
+            body = FLOOR_PAGE.replace("FPS", f"{float(fps[0]):.3f}").encode()
+            self.send_response(200)
+            self.send_header("Content-Type", "text/html; charset=utf-8")
+            self.send_header("Content-Length", str(len(body)))
+            self.send_header("Cross-Origin-Opener-Policy", "same-origin")
+            self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
+            self.end_headers()
+            self.wfile.write(body)
+
+        def log_message(self, *args):
+            pass
+
+    def __init__(self):
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), self.Handler)
+        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/"
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+def floor_scene(browser, fps, seconds, floor_server=None):
+    """The floor page at `fps`, from `floor_server` or else at about:blank: (renderer %, all of
+    Chromium %, frames shown a second)."""
+    if floor_server:
+        browser.open(f"{floor_server.url}?fps={fps:.3f}")
+    else:
+        browser.open("about:blank")
+        tree = browser.send("Page.getFrameTree")
+        browser.send("Page.setDocumentContent", {"frameId": tree["frameTree"]["frame"]["id"],
+                                                 "html": FLOOR_PAGE.replace("FPS", f"{fps:.3f}")})
     browser.wait_for("window.floorFrames > 0", 30)
     time.sleep(SETTLE)
     chromium_pids = [browser.process.pid] + descendants(browser.process.pid)
@@ -211,10 +248,13 @@ def floor_scene(browser, fps, seconds):
     return share(sum(used.get(p, 0) for p in renderers)), share(sum(used.values())), frames / wall
 
 
-def describe_floor(page, floor):
-    return (f"floor page renderer {floor[0]:.2f} %, all of Chromium {floor[1]:.2f} % at "
+def describe_floor(page, floor, where):
+    return (f"floor page {where}: renderer {floor[0]:.2f} %, all of Chromium {floor[1]:.2f} % at "
             f"{floor[2]:.1f} frames/s; the playing page {page[1] / max(floor[0], 0.01):.2f}x and "
             f"{page[2] / max(floor[1], 0.01):.2f}x of it (target: all of Chromium 1.2x)")
+
+
+FLOORS = ("served as the page is", "at about:blank")
 
 
 def describe(row):
@@ -230,8 +270,9 @@ def main():
     runs = int(sys.argv[5]) if len(sys.argv) > 5 else 3
     xvfb, display = start_virtual_display()
     server = page_test.Server()
+    floor_server = FloorServer()
     results = {"playing": [], "idle menu": []}
-    floors = []
+    floors = {where: [] for where in FLOORS}
     try:
         for run in range(1, runs + 1):
             for name, demo in (("playing", True), ("idle menu", False)):
@@ -244,20 +285,26 @@ def main():
                     print(f"run {run}, {name}: {describe(row)} (over {seconds:.0f} s)",
                           flush=True)
                     if demo:
-                        floor = floor_scene(browser, row[4], seconds)
-                        floors.append(floor)
-                        print(f"run {run}, {describe_floor(row, floor)}", flush=True)
+                        for where, host in zip(FLOORS, (floor_server, None)):
+                            floor = floor_scene(browser, row[4], seconds, host)
+                            floors[where].append(floor)
+                            print(f"run {run}, {describe_floor(row, floor, where)}", flush=True)
         for name, rows in results.items():
             medians = [statistics.median(column) for column in zip(*rows)]
             print(f"median of {runs}, {name}: {describe(medians)}")
             if name == "playing":
-                floor = [statistics.median(column) for column in zip(*floors)]
-                print(f"median of {runs}, {describe_floor(medians, floor)}")
+                for where in FLOORS:
+                    floor = [statistics.median(column) for column in zip(*floors[where])]
+                    paired = statistics.median(page[2] / max(f[1], 0.01)
+                                               for page, f in zip(rows, floors[where]))
+                    print(f"median of {runs}, {describe_floor(medians, floor, where)}; the runs' "
+                          f"own ratios, all of Chromium: median {paired:.2f}x")
             else:
                 print(f"median of {runs}, idle menu: the page's renderer "
                       f"{medians[1] / max(medians[0], 0.05):.2f}x the desktop game (target 2x)")
     finally:
         server.close()
+        floor_server.close()
         xvfb.terminate()
         xvfb.wait()
 
