@@ -32,30 +32,45 @@ import urllib.parse
 from cdp import Browser
 import page_test
 
-TICKS = os.sysconf("SC_CLK_TCK")
+NANOSECONDS = 1_000_000_000  # CPU times are counted in them
 SETTLE = 3
 WIDTH, HEIGHT = 560, 720
 COLUMNS = ("desktop game", "page renderer", "all of Chromium")
 
 
-def cpu_ticks(pid):
-    """User and system ticks of a process so far; None once it has gone."""
+def thread_times(pid):
+    """The nanoseconds each thread of a process has run so far, by thread; None once it has gone.
+    The scheduler's own count: the clock ticks of /proc/PID/stat (100 a second) would leave the
+    desktop game's idle 20 s at two or three."""
     try:
-        with open(f"/proc/{pid}/stat") as f:
-            fields = f.read().rsplit(")", 1)[1].split()
-        return int(fields[11]) + int(fields[12])
+        tasks = os.listdir(f"/proc/{pid}/task")
     except OSError:
         return None
+    times = {}
+    for task in tasks:
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                times[task] = int(f.read().split()[0])
+        except (OSError, ValueError, IndexError):
+            pass  # a thread that ended meanwhile
+    return times
 
 
-def ticks_used(before, pids):
-    """Ticks each of `pids` used since `before`; one that ended meanwhile (a renderer that the
-    browser swapped out) is left out, having done none of the measured work."""
+def cpu_used(before, after):
+    """What the threads present at both looks ran in between (a thread's time goes with it)."""
+    if before is None or after is None:
+        return None
+    return sum(after[task] - before[task] for task in after.keys() & before.keys())
+
+
+def used_since(before, pids):
+    """Nanoseconds each of `pids` used since `before`; one that ended meanwhile (a renderer that
+    the browser swapped out) is left out, having done none of the measured work."""
     used = {}
     for pid in pids:
-        now = cpu_ticks(pid)
-        if now is not None and before.get(pid) is not None:
-            used[pid] = now - before[pid]
+        ran = cpu_used(before.get(pid), thread_times(pid))
+        if ran is not None:
+            used[pid] = ran
     return used
 
 
@@ -155,19 +170,19 @@ def scene(browser, server, vornik, env, demo, seconds):
         renderers = page_renderers(chromium_pids)
         frames_before = browser.evaluate("Module.vornikFrames")
         start = time.monotonic()
-        game_before = cpu_ticks(game.pid)
-        page_before = {p: cpu_ticks(p) for p in chromium_pids}
+        game_before = thread_times(game.pid)
+        page_before = {p: thread_times(p) for p in chromium_pids}
         time.sleep(seconds)
         wall = time.monotonic() - start
-        game_used = cpu_ticks(game.pid) - game_before
-        used = ticks_used(page_before, chromium_pids)
+        game_used = cpu_used(game_before, thread_times(game.pid)) or 0
+        used = used_since(page_before, chromium_pids)
         frames = browser.evaluate("Module.vornikFrames") - frames_before
     finally:
         game.terminate()
         game.wait(timeout=20)
 
-    def share(ticks):
-        return 100 * ticks / TICKS / wall
+    def share(ran):
+        return 100 * ran / NANOSECONDS / wall
 
     return (share(game_used), share(sum(used.get(p, 0) for p in renderers)),
             share(sum(used.values())), first, frames / wall)
@@ -239,12 +254,12 @@ def floor_scene(browser, fps, seconds, floor_server=None):
     renderers = [p for p in chromium_pids if is_renderer(p)]
     frames_before = browser.evaluate("window.floorFrames")
     start = time.monotonic()
-    before = {p: cpu_ticks(p) for p in chromium_pids}
+    before = {p: thread_times(p) for p in chromium_pids}
     time.sleep(seconds)
     wall = time.monotonic() - start
-    used = ticks_used(before, chromium_pids)
+    used = used_since(before, chromium_pids)
     frames = browser.evaluate("window.floorFrames") - frames_before
-    share = lambda ticks: 100 * ticks / TICKS / wall  # noqa: E731
+    share = lambda ran: 100 * ran / NANOSECONDS / wall  # noqa: E731
     return share(sum(used.get(p, 0) for p in renderers)), share(sum(used.values())), frames / wall
 
 
@@ -259,7 +274,7 @@ FLOORS = ("served as the page is", "at about:blank")
 
 def describe(row):
     game = max(row[0], 0.05)
-    return (", ".join(f"{name} {value:.1f} %" for name, value in zip(COLUMNS, row)) +
+    return (", ".join(f"{name} {value:.2f} %" for name, value in zip(COLUMNS, row)) +
             f" of one core; renderer/desktop {row[1] / game:.1f}x, Chromium/desktop "
             f"{row[2] / game:.1f}x; first frame {row[3]:.0f} ms; {row[4]:.1f} frames/s shown")
 
