@@ -104,7 +104,7 @@ class Game : public GameShell, private RulesEffects {
   // Told of every sound played and theme file written; null for nobody.
   void SetEventListener(GameEvents* listener) { listener_ = listener; }
 
-  // Whether the last frame found the screen at rest and left it as it was (frame thread).
+  // Whether the last frame left the screen as it was, its layers unchanged (frame thread).
   bool ScreenLeftAsItWas() const { return screenLeft_; }
 
   // Touch areas of the HUD strip, screen pixels, right and bottom exclusive.
