@@ -10,6 +10,7 @@
 #include "screens/testing/golden_image.h"
 
 namespace {
+using screens_test::DrawChecker;
 using screens_test::Program;
 
 struct ButtonPlace {
@@ -98,17 +99,6 @@ TEST(MenuPanels, KindsPlacesButtonsAndTextsAreExact) {
       EXPECT_EQ(want.screen.top, panel->Y() + button->y);
       EXPECT_EQ(want.screen.right - want.screen.left, static_cast<LONG>(button->Width()));
       EXPECT_EQ(want.screen.bottom - want.screen.top, static_cast<LONG>(button->Height()));
-    }
-  }
-}
-
-// A fixed scene to draw the panels over: 16-pixel squares of two colours.
-void DrawChecker(CGapiSurface& screen) {
-  ASSERT_EQ(GD_OK, screen.CreateSurface(GDSURFACE_SYSTEMMEMORY, 240, 320));
-  for (LONG y = 0; y < 320; y += 16) {
-    for (LONG x = 0; x < 240; x += 16) {
-      const RECT square{x, y, x + 16, y + 16};
-      screen.FillRect(&square, ((x + y) / 16) % 2 == 0 ? 0x3070D0 : 0x404040, 0, nullptr);
     }
   }
 }

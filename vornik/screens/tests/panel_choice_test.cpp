@@ -13,6 +13,7 @@
 
 namespace {
 using screens_test::CountDifferent;
+using screens_test::DrawChecker;
 using screens_test::PixelAt;
 using screens_test::Program;
 
@@ -133,17 +134,6 @@ TEST(PanelChoice, TakingKeysItMovesPressesAndBacksOut) {
   for (const DWORD key : {k.vkDown, k.vkA, k.vkB}) EXPECT_FALSE(plain->OnKey(key, true));
   EXPECT_EQ(plain->TakeKeyPress(), 0u);
   EXPECT_EQ(plain->ChosenButtonId(), kNewGameButton);
-}
-
-// A fixed scene to draw the panels over: 16-pixel squares of two colours.
-void DrawChecker(CGapiSurface& screen) {
-  ASSERT_EQ(GD_OK, screen.CreateSurface(GDSURFACE_SYSTEMMEMORY, 240, 320));
-  for (LONG y = 0; y < 320; y += 16) {
-    for (LONG x = 0; x < 240; x += 16) {
-      const RECT square{x, y, x + 16, y + 16};
-      screen.FillRect(&square, ((x + y) / 16) % 2 == 0 ? 0x3070D0 : 0x404040, 0, nullptr);
-    }
-  }
 }
 
 // The ring lies around the button, never on it: the button's own picture is drawn unchanged,

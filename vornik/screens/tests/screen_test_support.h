@@ -1,6 +1,8 @@
 #pragma once
 // Small helpers shared by the screens' tests.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 
 #include "platform/kit/gapidraw.h"
@@ -32,6 +34,17 @@ inline long CountDifferent(const CGapiSurface& a, const CGapiSurface& b) {
 inline void CopyInto(CGapiSurface& target, CGapiSurface& source) {
   target.CreateSurface(GDSURFACE_SYSTEMMEMORY, source.GetWidth(), source.GetHeight());
   target.BltFast(0, 0, &source, nullptr, 0, nullptr);
+}
+
+// A fixed scene to draw the panels over: 16-pixel squares of two colours.
+inline void DrawChecker(CGapiSurface& screen) {
+  ASSERT_EQ(GD_OK, screen.CreateSurface(GDSURFACE_SYSTEMMEMORY, 240, 320));
+  for (LONG y = 0; y < 320; y += 16) {
+    for (LONG x = 0; x < 240; x += 16) {
+      const RECT square{x, y, x + 16, y + 16};
+      screen.FillRect(&square, ((x + y) / 16) % 2 == 0 ? 0x3070D0 : 0x404040, 0, nullptr);
+    }
+  }
 }
 
 }  // namespace screens_test

@@ -52,9 +52,13 @@ FrameScaler::FrameScaler(const PixelLayout32& layout)
 void FrameScaler::Draw(const std::uint16_t* frame, std::uint32_t* target, int pitch, int x, int y,
                        int width, int height) const {
   if (width <= 0 || height <= 0) return;
-  // Which frame column each target column shows; the same for every row.
-  std::vector<int> column(static_cast<std::size_t>(width));
-  for (int dx = 0; dx < width; ++dx) column[dx] = dx * kDisplayWidth / width;
+  // At the frame's own width, a row of 8-bit channels is converted by arithmetic; otherwise by
+  // the tables, through which frame column each target column shows (the same for every row).
+  const bool byArithmetic = eightBit_ && width == kDisplayWidth;
+  std::vector<int> column(byArithmetic ? 0 : static_cast<std::size_t>(width));
+  for (std::size_t dx = 0; dx < column.size(); ++dx) {
+    column[dx] = static_cast<int>(dx) * kDisplayWidth / width;
+  }
   int previousSource = -1;
   const std::uint32_t* previousRow = nullptr;
   for (int dy = 0; dy < height; ++dy) {
@@ -65,7 +69,7 @@ void FrameScaler::Draw(const std::uint16_t* frame, std::uint32_t* target, int pi
       continue;
     }
     const std::uint16_t* from = frame + source * kDisplayWidth;
-    if (eightBit_ && width == kDisplayWidth) {
+    if (byArithmetic) {
       for (int dx = 0; dx < width; ++dx) {
         row[dx] = ConvertEightBit(from[dx], redPlace_, greenPlace_, bluePlace_, fill_);
       }

@@ -5,29 +5,18 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <vector>
 
+#include "platform/os/tests/posted_message.h"
 #include "platform/os/window/keys.h"
 #include "platform/os/window/window.h"
 
 namespace {
 
-struct Posted {
-  UINT message;
-  WPARAM wParam;
-  LPARAM lParam;
-  bool operator==(const Posted&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Posted& p) {
-  return os << std::hex << "{0x" << p.message << ", 0x" << p.wParam << ", 0x" << p.lParam << "}"
-            << std::dec;
-}
-
-constexpr LPARAM kFirst = 1;
-constexpr LPARAM kRepeat = 1 | (1 << 30);
-constexpr LPARAM kRelease = static_cast<LPARAM>(1u | (1u << 30) | (1u << 31));
+using os_test::kFirst;
+using os_test::kRelease;
+using os_test::kRepeat;
+using os_test::Posted;
 
 SDL_Event Key(Uint32 type, SDL_Keycode key, bool repeat = false) {
   SDL_Event e{};

@@ -8,21 +8,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/os/tests/posted_message.h"
 #include "platform/os/window/keys.h"
 #include "platform/os/window/window.h"
 
 namespace {
 
-struct Posted {
-  UINT message;
-  WPARAM wParam;
-  LPARAM lParam;
-  bool operator==(const Posted&) const = default;
-};
-
-constexpr LPARAM kFirst = 1;
-constexpr LPARAM kRepeat = 1 | (1 << 30);
-constexpr LPARAM kRelease = static_cast<LPARAM>(1u | (1u << 30) | (1u << 31));
+using os_test::kFirst;
+using os_test::kRelease;
+using os_test::kRepeat;
+using os_test::Posted;
 
 LPARAM Point(int x, int y) {
   return x | (y << 16);
