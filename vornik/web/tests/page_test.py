@@ -327,6 +327,10 @@ class PageTest(PageCase):
         if not self.browser.evaluate("Module.vornikStorage.lasting"):
             self.assertIn("declined to keep them",
                           self.browser.evaluate("document.getElementById('message').textContent"))
+        # Saving closed the menu and the game runs on: held still under the menu again, it
+        # cannot score between this look and the reload.
+        self.browser.key("Escape", key_code=27)
+        self.browser.wait_for("Module.vornikState().panels.length > 0", 10, "the menu again")
         before = self.state()
         self.assertGreater(before["high_score"], 0)
         time.sleep(1)
